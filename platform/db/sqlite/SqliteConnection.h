@@ -1,0 +1,100 @@
+#pragma once
+// The embedded driver: one SQLite file plays the Oracle server. Statements arrive in
+// the Oracle dialect, go through the dialect adapter, and run on SQLite with Oracle's
+// functions registered on the connection. Server-side packages are added per
+// connection by SessionExtensions (the ERP schema's packages live in server/).
+#include "platform/db/Driver.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+// The session's national-language settings, as the built-in functions read them.
+// Before a session sets them, Oracle's own defaults apply ('DD-MON-RR', '.' decimal).
+struct NlsSettings {
+  QString dateFormat = QStringLiteral("DD-MON-RR");
+  QChar decimalSeparator = QLatin1Char('.');
+  QChar groupSeparator = QLatin1Char(',');
+};
+
+struct OracleSession {
+  QString user;  // upper case, as USER returns it
+  NlsSettings nls;
+};
+
+enum class ObjectKind { Table, View, Function, Procedure, TableFunction };
+
+struct CatalogEntry {
+  ObjectKind kind = ObjectKind::Table;
+  QString target;  // the SQLite name: table/view name or registered function name
+};
+
+// Maps Oracle names ("NORVA_MAT.MATERIAL", "NORVA_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_ESTOQUE_ATUAL",
+// and public synonyms such as "DUAL") to what the connection holds. Keys are upper case.
+class Catalog {
+ public:
+  void add(const QString& oracleName, CatalogEntry entry);
+  const CatalogEntry* find(const QString& oracleName) const;  // case-insensitive
+
+ private:
+  QHash<QString, CatalogEntry> entries_;
+};
+
+class SqliteConnection;
+
+class SessionExtension {
+ public:
+  virtual ~SessionExtension() = default;
+  // Registers functions, catalog entries and handlers on a connection just opened.
+  virtual void install(SqliteConnection& connection) = 0;
+};
+
+class SqliteConnection final : public DriverConnection {
+ public:
+  // Opens (never creates) the database file. Throws EDatabaseError.
+  SqliteConnection(const QString& path, const QString& user,
+                   const std::vector<std::shared_ptr<SessionExtension>>& extensions);
+  ~SqliteConnection() override;
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  ResultSet execute(const QString& sql, const std::vector<BoundParam>& params) override;
+  QString userName() const override;
+
+  sqlite3* handle() const { return db_; }
+  OracleSession& session() { return session_; }
+  Catalog& catalog() { return catalog_; }
+
+  // Keeps an extension's per-connection state alive exactly as long as the connection.
+  void keep(std::shared_ptr<void> state) { kept_.push_back(std::move(state)); }
+
+  // "SET ROLE name IDENTIFIED BY password" is handed to this handler; it throws
+  // EDatabaseError ("ORA-01979: ...") when the password does not match.
+  using RoleHandler = std::function<void(const QString& role, const QString& password)>;
+  void setRoleHandler(RoleHandler handler) { roleHandler_ = std::move(handler); }
+
+ private:
+  sqlite3* db_ = nullptr;
+  OracleSession session_;
+  Catalog catalog_;
+  RoleHandler roleHandler_;
+  std::vector<std::shared_ptr<void>> kept_;
+};
+
+// Driver "ORACLE" of the engine: "SERVER NAME" is the database file, "USER NAME" the user.
+class SqliteDriver final : public Driver {
+ public:
+  explicit SqliteDriver(std::vector<std::shared_ptr<SessionExtension>> extensions = {});
+  std::unique_ptr<DriverConnection> connect(const QStringList& params) override;
+
+ private:
+  std::vector<std::shared_ptr<SessionExtension>> extensions_;
+};
+
+}  // namespace db::sqlite

@@ -1,0 +1,30 @@
+#pragma once
+// Dates and times as the module counts them: a double holding days since
+// 1899-12-30, the fraction being the time of day. The same unit is stored in the
+// database, so date arithmetic works the same on both sides.
+
+namespace sys {
+
+using TDateTime = double;
+
+struct DateParts {
+  int year = 0, month = 0, day = 0;
+};
+struct TimeParts {
+  int hour = 0, minute = 0, second = 0, msec = 0;
+};
+
+TDateTime Now();   // local clock, date and time
+TDateTime Date();  // local clock, date only
+
+// Throws EConvertError for an impossible date or time.
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int msec = 0);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
+DateParts DecodeDate(TDateTime value);
+TimeParts DecodeTime(TDateTime value);  // rounded to the millisecond
+
+TDateTime DateOf(TDateTime value);  // midnight of the same day
+TDateTime TimeOf(TDateTime value);  // fraction only
+
+}  // namespace sys
