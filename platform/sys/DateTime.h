@@ -17,14 +17,20 @@ struct TimeParts {
 TDateTime Now();   // local clock, date and time
 TDateTime Date();  // local clock, date only
 
+bool IsValidDate(int year, int month, int day);  // 0001-01-01 .. 9999-12-31
+bool IsValidTime(int hour, int minute, int second, int msec = 0);
+
 // Throws EConvertError for an impossible date or time.
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec = 0);
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
+// Throw EConvertError for values outside 0001-01-01 .. 9999-12-31 (or not finite).
 DateParts DecodeDate(TDateTime value);
-TimeParts DecodeTime(TDateTime value);  // rounded to the millisecond
+TimeParts DecodeTime(TDateTime value);  // rounded to the millisecond, 23:59:59.999 at most
 
+// The integer part is the day (1899-12-30 = 0); for negative values the fraction's
+// absolute value is still the time of day: -1.25 = 1899-12-29 06:00.
 TDateTime DateOf(TDateTime value);  // midnight of the same day
-TDateTime TimeOf(TDateTime value);  // fraction only
+TDateTime TimeOf(TDateTime value);  // time of day, in [0, 1)
 
 }  // namespace sys
