@@ -15,7 +15,7 @@ namespace db {
 struct BoundParam {
   QString name;  // as first written in the statement, without the colon
   FieldType type = FieldType::Unknown;
-  Value value;   // std::monostate = null; an empty QString is bound as null
+  Value value;  // std::monostate = null; an empty QString is bound as null
 };
 
 struct ColumnInfo {

@@ -23,7 +23,7 @@ class Param {
   FieldType DataType() const { return dataType_; }
   void SetDataType(FieldType type);  // keeps the value
 
-  // True when no value has been given since the parameter was created, only a type.
+  // True once a value was given (a setter, SetValue or Clear).
   bool Bound() const { return bound_; }
   bool IsNull() const { return isNull(value_); }
   void Clear();  // null; keeps the data type
@@ -85,8 +85,8 @@ class Params {
   // keep their object, type and value and take the new spelling.
   void Rebuild(const QStringList& names);
 
-  // Every parameter as the driver receives it. A parameter never given a value throws
-  // EDatabaseError "Nenhum valor para o parâmetro 'X'".
+  // Every parameter as the driver receives it. A parameter given neither a value nor a
+  // data type throws EDatabaseError "Nenhum valor para o parâmetro 'X'".
   std::vector<BoundParam> ToBound() const;
 
  private:

@@ -80,9 +80,9 @@ class Query {
   int MoveBy(int distance);  // returns the number of rows actually moved (signed)
   bool Eof() const { return eof_; }
   bool Bof() const { return bof_; }
-  int RecNo() const;  // 1-based; 0 when closed or empty
-  void SetRecNo(int recNo);
-  int RecordCount() const;
+  int RecNo() const;         // 1-based; 0 when closed or empty
+  void SetRecNo(int recNo);  // out of range: nothing happens
+  int RecordCount() const;   // 0 when closed
   bool IsEmpty() const { return RecordCount() == 0; }
   // Moves to the first row whose field equals the value (numbers compared as numbers,
   // null matches null) and returns true; otherwise stays and returns false.
@@ -113,7 +113,7 @@ class Query {
 
   // While disabled, data sources hear nothing; the final EnableControls tells them the
   // whole data set changed.
-  void DisableControls() { ++controlsDisabled_; }
+  void DisableControls();
   void EnableControls();
   bool ControlsDisabled() const { return controlsDisabled_ > 0; }
 
@@ -131,11 +131,12 @@ class Query {
 
   void sqlChanged();
   ResultSet run();
-  void closeCursor(bool withEvents);
+  void closeCursor();  // no events
   void setState(DataSetState state);
   void checkActive() const;
   void checkBrowseMode();
-  void moveTo(int row);
+  void moveTo(int row);  // to a row inside the result; clears Bof and Eof
+  void scrolled();
   void notify(DataNotice notice, Field* field = nullptr);
 
   // For Field: the current row's cell (the edit buffer while editing) and edits to it.
@@ -162,6 +163,7 @@ class Query {
   qint64 openId_ = 0;
 
   int controlsDisabled_ = 0;
+  bool activeWhenDisabled_ = false;
   std::vector<DataSource*> dataSources_;
 };
 
