@@ -121,7 +121,8 @@ class Variant {
   Variant& target();
   const Variant& target() const;
 
-  // Same tag and same payload (arrays element-wise; by-reference compares targets).
+  // Same tag and same payload; arrays compare element-wise, by-reference values
+  // through their targets.
   friend bool operator==(const Variant& a, const Variant& b);
 
  private:
@@ -129,7 +130,9 @@ class Variant {
                                QByteArray, std::shared_ptr<void>>;
   Variant(VarType type, Payload payload);
 
-  const Variant& resolved() const;  // self, or the target when by reference
+  // Self, or the target when by reference.
+  const Variant& resolved() const;
+  Variant& resolved();
   [[noreturn]] void failConversion(VarType to) const;
 
   VarType type_ = varEmpty;
