@@ -15,7 +15,9 @@ namespace sys {
 // or "..." and any other character copied as is, up to three sections
 // "positive;negative;zero" (the negative section is written without the sign; the
 // zero section applies when the rounded value is zero). Rounds half away from zero
-// on the decimal text of the value, so 2.675 with two decimals gives "2,68".
+// on the decimal text of the value (shortest round-trip text, cut to 15 significant
+// digits so sums carry no binary noise), so 2.675 with two decimals gives "2,68".
+// No scientific notation: 'E+'/'E-' are copied as literal text.
 // An empty mask gives FloatToStr.
 QString FormatFloat(const QString& mask, double value);
 QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings);

@@ -35,13 +35,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"0", 1234567, "1234567"}, MaskCase{"00", 5, "05"},
                       MaskCase{"00", 123, "123"}));
 
-INSTANTIATE_TEST_SUITE_P(RoundsHalfAwayFromZeroOnDecimalText, FormatFloatMaskTest,
-                         ::testing::Values(MaskCase{"0.00", 0.125, "0,13"}, MaskCase{"0.00", 2.675, "2,68"},
-                                           MaskCase{"0.00", -2.675, "-2,68"}, MaskCase{"0.00", 1.005, "1,01"},
-                                           MaskCase{"0.00", 0.1 + 0.2, "0,30"}, MaskCase{"0", -0.5, "-1"},
-                                           MaskCase{"0", 0.5, "1"}, MaskCase{"0", 2.5, "3"},
-                                           MaskCase{"0", 0.49, "0"}, MaskCase{"0.0", 0.95, "1,0"},
-                                           MaskCase{"0.00", 1e20, "100000000000000000000,00"}));
+INSTANTIATE_TEST_SUITE_P(
+    RoundsHalfAwayFromZeroOnDecimalText, FormatFloatMaskTest,
+    ::testing::Values(MaskCase{"0.00", 0.125, "0,13"}, MaskCase{"0.00", 2.675, "2,68"},
+                      MaskCase{"0.00", -2.675, "-2,68"}, MaskCase{"0.00", 1.005, "1,01"},
+                      MaskCase{"0.00", 0.1 + 0.2, "0,30"},
+                      // 0.024999999999999998: noise past 15 significant digits is ignored.
+                      MaskCase{"0.00", 0.003 + 0.022, "0,03"}, MaskCase{"0", -0.5, "-1"},
+                      MaskCase{"0", 0.5, "1"}, MaskCase{"0", 2.5, "3"}, MaskCase{"0", 0.49, "0"},
+                      MaskCase{"0.0", 0.95, "1,0"}, MaskCase{"0.00", 1e20, "100000000000000000000,00"}));
 
 INSTANTIATE_TEST_SUITE_P(ZeroNeverCarriesASign, FormatFloatMaskTest,
                          ::testing::Values(MaskCase{"0", -0.4, "0"}, MaskCase{"0.00", -0.001, "0,00"},
