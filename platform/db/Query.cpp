@@ -15,9 +15,9 @@ Query::Query() {
 Query::Query(const QString& databaseName) : Query() { databaseName_ = databaseName; }
 
 Query::~Query() {
-  closeCursor();
-  const std::vector<DataSource*> sources = dataSources_;
+  const std::vector<DataSource*> sources = std::move(dataSources_);
   dataSources_.clear();
+  closeCursor();
   for (DataSource* source : sources) source->dataSetDestroyed();
 }
 
