@@ -43,7 +43,7 @@ class Query {
   Query& operator=(const Query&) = delete;
 
   // Resolved at Open / ExecSQL time; unknown alias -> EDatabaseError
-  // "Banco de dados 'X' não encontrado".
+  // "Banco de dados 'X' não encontrado". Changing it closes the query.
   const QString& DatabaseName() const { return databaseName_; }
   void SetDatabaseName(const QString& alias);
 
@@ -63,7 +63,8 @@ class Query {
   void Close();
   bool Active() const { return state_ != DataSetState::Inactive; }
   void SetActive(bool active);
-  // Runs a statement for its effect. The query stays closed.
+  // Runs a statement for its effect; any rows it returns are ignored. Refused on an open
+  // query (EDatabaseError).
   void ExecSQL();
   void Prepare() { prepared_ = true; }  // statements are prepared by the driver on each run
   void UnPrepare() { prepared_ = false; }
