@@ -41,9 +41,18 @@ class Catalog {
  public:
   void add(const QString& oracleName, CatalogEntry entry);
   const CatalogEntry* find(const QString& oracleName) const;  // case-insensitive
+  // A public synonym (DUAL -> NORVA.DUAL), resolved when looked up.
+  void addSynonym(const QString& synonym, const QString& oracleName);
+  // True when some object of the catalog lives in this schema ("NORVA_MAT").
+  bool hasSchema(const QString& schema) const;
+  // Forgets the tables and views (they are read again from the database file); functions,
+  // procedures and synonyms stay.
+  void removeTablesAndViews();
 
  private:
   QHash<QString, CatalogEntry> entries_;
+  QHash<QString, QString> synonyms_;
+  QHash<QString, int> schemas_;  // objects per schema
 };
 
 class SqliteConnection;
@@ -66,6 +75,10 @@ class SqliteConnection final : public DriverConnection {
 
   ResultSet execute(const QString& sql, const std::vector<BoundParam>& params) override;
   QString userName() const override;
+
+  // Reads the tables and views of the database file (main and temp) into the catalog
+  // again; call after creating tables outside execute().
+  void refreshCatalog();
 
   sqlite3* handle() const { return db_; }
   OracleSession& session() { return session_; }

@@ -1,0 +1,61 @@
+#pragma once
+// The Oracle dialect adapter: turns one Oracle text (a statement, an anonymous block or
+// SET ROLE) into SQLite statements, on the token level. Names resolve through the
+// connection's catalog; what SQLite would silently run with another meaning is either
+// rewritten to Oracle's meaning or refused with an ORA- error (EDatabaseError).
+//
+// Rewrites, in short: unquoted names fold to upper case; schema objects become their
+// quoted SQLite names (an unaliased table gets its own name as alias); package functions
+// become the registered flat functions; SYSDATE, USER, '' (null), ||, / (ORA-01476 on
+// zero, no integer division), DELETE without FROM, TABLE(f(...)), MINUS, ORDER BY null
+// placement (last when ascending), scalar subqueries (ORA-01427 on a second row), values
+// written into NUMBER/DATE/text columns (converted under the session NLS); bind variables
+// become numbered parameters.
+#include "platform/db/sqlite/OracleErrors.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db::sqlite {
+
+struct TableColumn {
+  QString name;
+  QString declaredType;
+};
+// The columns of a SQLite table in declaration order; empty when unknown.
+using ColumnLookup = std::function<std::vector<TableColumn>(const QString& sqliteTable)>;
+
+struct SqliteStatement {
+  QString sql;
+  QStringList binds;  // upper-case bind name of ?1, ?2, ...
+  StatementKind kind = StatementKind::Query;
+  QString target;                 // the DML target's Oracle name, for error texts
+  std::vector<bool> dateColumns;  // result columns known to hold dates (SYSDATE, TO_DATE, ...)
+};
+
+struct RoleRequest {
+  QString role;
+  QString password;  // never logged nor put into an error text
+};
+
+struct Script {
+  std::vector<SqliteStatement> statements;
+  bool block = false;  // the statements of BEGIN ... END: one unit
+  std::optional<RoleRequest> setRole;
+};
+
+class Dialect {
+ public:
+  Dialect(const Catalog& catalog, ColumnLookup columns);
+  Script translate(const QString& oracleSql) const;
+
+ private:
+  const Catalog& catalog_;
+  ColumnLookup columns_;
+};
+
+}  // namespace db::sqlite

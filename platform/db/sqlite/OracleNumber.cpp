@@ -1,0 +1,337 @@
+#include "platform/db/sqlite/OracleNumber.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/OracleErrors.h"
+
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace db::sqlite {
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+
+[[noreturn]] void invalidNumber() { throw EDatabaseError(QString::fromUtf8(ora::kInvalidNumber)); }
+[[noreturn]] void invalidMask() {
+  throw EDatabaseError(QStringLiteral("ORA-01481: invalid number format model"));
+}
+
+// Parses to_chars' scientific output "d.ddde+XX" into digits and exponent.
+void splitScientific(const char* first, const char* last, QString& digits, int& exponent) {
+  const std::string text(first, last);
+  const auto e = text.find('e');
+  digits.clear();
+  for (char c : text.substr(0, e)) {
+    if (c >= '0' && c <= '9') digits.append(QLatin1Char(c));
+  }
+  exponent = std::stoi(text.substr(e + 1));
+}
+
+double readDouble(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) invalidNumber();
+  return value;
+}
+
+}  // namespace
+
+Decimal Decimal::fromDouble(double value) {
+  if (!std::isfinite(value)) throw EDatabaseError(QStringLiteral("ORA-01426: numeric overflow"));
+  Decimal d;
+  if (value == 0) return d;
+  d.negative = value < 0;
+  char buffer[64];
+  const double magnitude = std::fabs(value);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  int exponent = 0;
+  splitScientific(buffer, result.ptr, d.digits, exponent);
+  if (d.digits.size() > kSignificantDigits) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                           kSignificantDigits - 1);
+    splitScientific(buffer, result.ptr, d.digits, exponent);
+  }
+  while (d.digits.endsWith(QLatin1Char('0'))) d.digits.chop(1);
+  d.pointPosition = exponent + 1;
+  return d;
+}
+
+double Decimal::toDouble() const {
+  if (isZero()) return 0;
+  const std::string text =
+      (negative ? "-0." : "0.") + digits.toStdString() + "e" + std::to_string(pointPosition);
+  return readDouble(text);
+}
+
+Decimal Decimal::rounded(int places) const {
+  const int keep = pointPosition + places;
+  if (keep >= digits.size()) return *this;
+  if (keep < 0) return Decimal();
+  Decimal result = *this;
+  result.digits = digits.left(keep);
+  if (digits[keep] >= QLatin1Char('5')) {
+    int i = keep - 1;
+    while (i >= 0 && result.digits[i] == QLatin1Char('9')) {
+      result.digits[i] = QLatin1Char('0');
+      --i;
+    }
+    if (i < 0) {
+      result.digits.prepend(QLatin1Char('1'));
+      ++result.pointPosition;
+    } else {
+      result.digits[i] = QChar(result.digits[i].unicode() + 1);
+    }
+  }
+  while (result.digits.endsWith(QLatin1Char('0'))) result.digits.chop(1);
+  if (result.digits.isEmpty()) return Decimal();
+  return result;
+}
+
+Decimal Decimal::truncated(int places) const {
+  const int keep = pointPosition + places;
+  if (keep >= digits.size()) return *this;
+  if (keep <= 0) return Decimal();
+  Decimal result = *this;
+  result.digits = digits.left(keep);
+  while (result.digits.endsWith(QLatin1Char('0'))) result.digits.chop(1);
+  if (result.digits.isEmpty()) return Decimal();
+  return result;
+}
+
+QString Decimal::integerDigits() const {
+  if (pointPosition <= 0) return QString();
+  return digits.left(pointPosition).leftJustified(pointPosition, QLatin1Char('0'));
+}
+
+QString Decimal::fractionDigits(int places) const {
+  const QString all =
+      pointPosition >= 0 ? digits.mid(pointPosition) : QString(-pointPosition, QLatin1Char('0')) + digits;
+  return all.left(places).leftJustified(places, QLatin1Char('0'));
+}
+
+double RoundNumber(double value, int places) { return Decimal::fromDouble(value).rounded(places).toDouble(); }
+
+double TruncNumber(double value, int places) {
+  return Decimal::fromDouble(value).truncated(places).toDouble();
+}
+
+QString NumberText(double value, QChar decimalSeparator) {
+  const Decimal d = Decimal::fromDouble(value);
+  if (d.isZero()) return QStringLiteral("0");
+  const int fractionLength = std::max<int>(0, d.digits.size() - d.pointPosition);
+  QString text = d.integerDigits();
+  if (fractionLength > 0) text += decimalSeparator + d.fractionDigits(fractionLength);
+  if (text.size() > 40) {
+    const int exponent = d.pointPosition - 1;
+    text = d.digits.left(1);
+    if (d.digits.size() > 1) text += decimalSeparator + d.digits.mid(1);
+    text += QStringLiteral("E%1%2")
+                .arg(exponent < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                .arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+  }
+  return d.negative ? QLatin1Char('-') + text : text;
+}
+
+namespace {
+
+struct NumberMask {
+  enum class Kind { Nine, Zero, Group };
+  struct Element {
+    Kind kind;
+    QChar symbol;  // the group character
+  };
+  bool fillMode = false;
+  bool dollar = false;
+  enum class Sign { Slot, Leading, Trailing, TrailingMinus } sign = Sign::Slot;
+  std::vector<Element> integer;
+  bool hasPoint = false;
+  QChar point;
+  std::vector<Kind> fraction;  // Nine or Zero
+
+  int integerDigitCount() const {
+    int n = 0;
+    for (const Element& e : integer) n += e.kind != Kind::Group;
+    return n;
+  }
+  int width() const {
+    return int(integer.size()) + (hasPoint ? 1 : 0) + int(fraction.size()) + (dollar ? 1 : 0) + 1;
+  }
+};
+
+NumberMask parseMask(const QString& text, const NlsSettings& nls) {
+  NumberMask mask;
+  QString m = text.toUpper();
+  if (m.startsWith(QLatin1String("FM"))) {
+    mask.fillMode = true;
+    m = m.mid(2);
+  }
+  if (m.endsWith(QLatin1String("MI"))) {
+    mask.sign = NumberMask::Sign::TrailingMinus;
+    m.chop(2);
+  } else if (m.endsWith(QLatin1Char('S'))) {
+    mask.sign = NumberMask::Sign::Trailing;
+    m.chop(1);
+  }
+  if (m.startsWith(QLatin1Char('S'))) {
+    if (mask.sign != NumberMask::Sign::Slot) invalidMask();
+    mask.sign = NumberMask::Sign::Leading;
+    m = m.mid(1);
+  }
+  for (QChar c : m) {
+    const char ch = c.toLatin1();
+    if (ch == '9' || ch == '0') {
+      const auto kind = ch == '9' ? NumberMask::Kind::Nine : NumberMask::Kind::Zero;
+      if (mask.hasPoint) {
+        mask.fraction.push_back(kind);
+      } else {
+        mask.integer.push_back({kind, QChar()});
+      }
+    } else if (ch == '.' || ch == 'D') {
+      if (mask.hasPoint) invalidMask();
+      mask.hasPoint = true;
+      mask.point = ch == 'D' ? nls.decimalSeparator : QLatin1Char('.');
+    } else if (ch == ',' || ch == 'G') {
+      if (mask.hasPoint || mask.integer.empty()) invalidMask();
+      mask.integer.push_back({NumberMask::Kind::Group, ch == 'G' ? nls.groupSeparator : QLatin1Char(',')});
+    } else if (ch == '$') {
+      mask.dollar = true;
+    } else {
+      invalidMask();
+    }
+  }
+  if (mask.integer.empty() && mask.fraction.empty()) invalidMask();
+  return mask;
+}
+
+}  // namespace
+
+QString FormatNumber(double value, const QString& maskText, const NlsSettings& nls) {
+  const QString upper = maskText.toUpper();
+  if (upper == QLatin1String("TM") || upper == QLatin1String("TM9") || upper == QLatin1String("TME")) {
+    return NumberText(value, nls.decimalSeparator);
+  }
+  const NumberMask mask = parseMask(maskText, nls);
+  const Decimal d = Decimal::fromDouble(value).rounded(int(mask.fraction.size()));
+  const QString digits = d.integerDigits();
+  const int positions = mask.integerDigitCount();
+  if (digits.size() > positions) return QString(mask.width(), QLatin1Char('#'));
+
+  // Digits right to left; a '0' in the mask forces zeros from its position rightwards.
+  int firstZero = positions;
+  for (int i = 0, p = 0; i < int(mask.integer.size()); ++i) {
+    if (mask.integer[i].kind == NumberMask::Kind::Group) continue;
+    if (mask.integer[i].kind == NumberMask::Kind::Zero) {
+      firstZero = p;
+      break;
+    }
+    ++p;
+  }
+  QString integer(int(mask.integer.size()), QLatin1Char(' '));
+  bool printedLeft = false;  // a digit was printed left of the current position
+  std::vector<bool> printed(mask.integer.size(), false);
+  for (int i = int(mask.integer.size()) - 1, k = 0; i >= 0; --i) {
+    if (mask.integer[i].kind == NumberMask::Kind::Group) continue;
+    const int p = positions - 1 - k;
+    if (k < digits.size()) {
+      integer[i] = digits[digits.size() - 1 - k];
+      printed[i] = true;
+    } else if (p >= firstZero) {
+      integer[i] = QLatin1Char('0');
+      printed[i] = true;
+    }
+    ++k;
+  }
+  if (digits.isEmpty() && mask.fraction.empty() && positions > 0) {
+    // A zero value still shows its last integer digit.
+    for (int i = int(mask.integer.size()) - 1; i >= 0; --i) {
+      if (mask.integer[i].kind != NumberMask::Kind::Group) {
+        integer[i] = QLatin1Char('0');
+        printed[i] = true;
+        break;
+      }
+    }
+  }
+  for (int i = 0; i < int(mask.integer.size()); ++i) {
+    if (mask.integer[i].kind == NumberMask::Kind::Group) {
+      if (printedLeft) integer[i] = mask.integer[i].symbol;
+    } else if (printed[i]) {
+      printedLeft = true;
+    }
+  }
+
+  const bool negative = d.negative && !d.isZero();
+  QString prefix;
+  QString suffix;
+  switch (mask.sign) {
+    case NumberMask::Sign::Slot:
+      prefix = negative ? QStringLiteral("-") : QStringLiteral(" ");
+      break;
+    case NumberMask::Sign::Leading:
+      prefix = negative ? QStringLiteral("-") : QStringLiteral("+");
+      break;
+    case NumberMask::Sign::Trailing:
+      suffix = negative ? QStringLiteral("-") : QStringLiteral("+");
+      break;
+    case NumberMask::Sign::TrailingMinus:
+      suffix = negative ? QStringLiteral("-") : QStringLiteral(" ");
+      break;
+  }
+  if (mask.dollar) prefix += QLatin1Char('$');
+
+  QString fraction = d.fractionDigits(int(mask.fraction.size()));
+  if (mask.fillMode) {
+    int keep = fraction.size();
+    while (keep > 0 && mask.fraction[keep - 1] == NumberMask::Kind::Nine &&
+           fraction[keep - 1] == QLatin1Char('0')) {
+      --keep;
+    }
+    fraction.truncate(keep);
+  }
+  qsizetype blanks = 0;
+  while (blanks < integer.size() && integer[blanks] == QLatin1Char(' ')) ++blanks;
+  QString text = integer.left(blanks) + prefix + integer.mid(blanks);
+  if (mask.hasPoint) text += mask.point + fraction;
+  text += suffix;
+  if (mask.fillMode) text.remove(QLatin1Char(' '));
+  return text;
+}
+
+namespace {
+
+double parsePlain(QString text, QChar point) {
+  text.replace(point, QLatin1Char('.'));
+  static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+  if (!plain.match(text).hasMatch()) invalidNumber();
+  if (text.startsWith(QLatin1Char('+'))) text = text.mid(1);
+  return readDouble(text.toStdString());
+}
+
+}  // namespace
+
+double ParseNumber(const QString& text, const NlsSettings& nls) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.contains(QLatin1Char('.')) && nls.decimalSeparator != QLatin1Char('.')) invalidNumber();
+  return parsePlain(trimmed, nls.decimalSeparator);
+}
+
+double ParseNumber(const QString& text, const QString& maskText, const NlsSettings& nls) {
+  const QString mask = maskText.toUpper();
+  if (mask == QLatin1String("TM") || mask == QLatin1String("TM9")) return ParseNumber(text, nls);
+  parseMask(maskText, nls);  // rejects masks TO_CHAR would reject
+  QString t = text.trimmed();
+  if (mask.contains(QLatin1Char('$'))) t.remove(QLatin1Char('$'));
+  if ((mask.endsWith(QLatin1String("MI")) || mask.endsWith(QLatin1Char('S'))) &&
+      (t.endsWith(QLatin1Char('-')) || t.endsWith(QLatin1Char('+')))) {
+    t = t.right(1) + t.left(t.size() - 1).trimmed();
+  }
+  const QChar point = mask.contains(QLatin1Char('D')) ? nls.decimalSeparator : QLatin1Char('.');
+  if (mask.contains(QLatin1Char('G'))) t.remove(nls.groupSeparator);
+  if (mask.contains(QLatin1Char(','))) t.remove(QLatin1Char(','));
+  return parsePlain(t.trimmed(), point);
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,464 @@
+#include "platform/db/sqlite/QueryRewriter.h"
+
+#include "platform/db/DatabaseError.h"
+
+namespace db::sqlite {
+
+namespace {
+
+[[noreturn]] void unsupported(const QString& detail) { throw EDatabaseError(Unsupported(detail)); }
+
+bool isTableOrView(const CatalogEntry* entry) {
+  return entry && (entry->kind == ObjectKind::Table || entry->kind == ObjectKind::View);
+}
+
+// Words that end a table reference instead of naming its alias.
+bool endsTableReference(const QString& word) {
+  static const QSet<QString> words = {
+      QStringLiteral("WHERE"),   QStringLiteral("GROUP"),     QStringLiteral("ORDER"),
+      QStringLiteral("HAVING"),  QStringLiteral("UNION"),     QStringLiteral("INTERSECT"),
+      QStringLiteral("MINUS"),   QStringLiteral("EXCEPT"),    QStringLiteral("JOIN"),
+      QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),     QStringLiteral("FULL"),
+      QStringLiteral("INNER"),   QStringLiteral("CROSS"),     QStringLiteral("NATURAL"),
+      QStringLiteral("OUTER"),   QStringLiteral("ON"),        QStringLiteral("USING"),
+      QStringLiteral("CONNECT"), QStringLiteral("START"),     QStringLiteral("SET"),
+      QStringLiteral("VALUES"),  QStringLiteral("FOR"),       QStringLiteral("WINDOW"),
+      QStringLiteral("LIMIT"),   QStringLiteral("RETURNING"), QStringLiteral("SELECT"),
+      QStringLiteral("INTO"),    QStringLiteral("FETCH"),     QStringLiteral("OFFSET"),
+      QStringLiteral("WITH"),    QStringLiteral("PIVOT"),     QStringLiteral("UNPIVOT"),
+      QStringLiteral("MODEL"),   QStringLiteral("SAMPLE"),    QStringLiteral("PARTITION"),
+  };
+  return words.contains(word);
+}
+
+// Oracle's old outer join marker: `a.x(+) = b.x`.
+void rejectOuterJoinMarker(const Nodes& inner) {
+  const int first = NextSignificant(inner, 0);
+  if (first >= 0 && inner[first].isSymbol(u"+") && NextSignificant(inner, first + 1) < 0) {
+    unsupported(QStringLiteral("junção externa (+) não suportada: use LEFT JOIN"));
+  }
+}
+
+// A dotted name starting at `i`: its parts and the index of its last node.
+struct DottedName {
+  QStringList parts;
+  int last = -1;
+  QString joined() const { return parts.join(QLatin1Char('.')); }
+};
+
+DottedName dottedName(const Nodes& seq, int i) {
+  DottedName name;
+  name.parts << seq[i].name();
+  name.last = i;
+  for (;;) {
+    const int dot = NextSignificant(seq, name.last + 1);
+    if (dot < 0 || !seq[dot].isSymbol(u".")) break;
+    const int part = NextSignificant(seq, dot + 1);
+    if (part < 0 || !seq[part].isName()) break;
+    name.parts << seq[part].name();
+    name.last = part;
+  }
+  return name;
+}
+
+// Replaces nodes[first..last] by one node; returns its index.
+int replaceRange(Nodes& seq, int first, int last, Node node) {
+  seq.erase(seq.begin() + first, seq.begin() + last + 1);
+  seq.insert(seq.begin() + first, std::move(node));
+  return first;
+}
+
+}  // namespace
+
+QueryRewriter::QueryRewriter(const Catalog& catalog, const ColumnLookup& columns)
+    : catalog_(catalog), columns_(columns) {}
+
+SqliteStatement QueryRewriter::statement(Nodes nodes) {
+  SqliteStatement result;
+  const int first = NextSignificant(nodes, 0);
+  if (first >= 0 && nodes[first].isWord(u"INSERT")) result.kind = StatementKind::Insert;
+  if (first >= 0 && nodes[first].isWord(u"UPDATE")) result.kind = StatementKind::Update;
+  if (first >= 0 && nodes[first].isWord(u"DELETE")) result.kind = StatementKind::Delete;
+
+  ColumnNaming naming;
+  if (result.kind == StatementKind::Query) naming = columnNaming(nodes);
+  walk(nodes, Mode::Query);
+  if (result.kind == StatementKind::Insert) coerceInsert(nodes);
+  if (result.kind == StatementKind::Update) coerceSet(nodes);
+  if (result.kind == StatementKind::Query) {
+    applyNaming(nodes, naming);
+    result.dateColumns = naming.dates;
+  }
+  result.sql = Render(nodes);
+  result.binds = binds_;
+  result.target = targetOracle_;
+  return result;
+}
+
+SqliteStatement QueryRewriter::call(Nodes nodes) {
+  const int first = NextSignificant(nodes, 0);
+  const DottedName name = dottedName(nodes, first);
+  const int args = NextSignificant(nodes, name.last + 1);
+  const bool hasArgs = args >= 0 && nodes[args].kind == Node::Kind::Parens;
+  const int end = NextSignificant(nodes, (hasArgs ? args : name.last) + 1);
+  if (end >= 0 || (args >= 0 && !hasArgs)) {
+    unsupported(QStringLiteral("comando não suportado em bloco anônimo: %1")
+                    .arg(RenderCompact(nodes, 0, int(nodes.size()) - 1)));
+  }
+  const CatalogEntry* entry = catalog_.find(name.joined());
+  if (!entry) {
+    throw EDatabaseError(
+        QStringLiteral("ORA-06550: line 1, column 7: PLS-00201: identifier '%1' must be declared")
+            .arg(name.joined().toUpper()));
+  }
+  if (entry->kind != ObjectKind::Procedure) {
+    throw EDatabaseError(
+        QStringLiteral("ORA-06550: line 1, column 7: PLS-00221: '%1' is not a procedure or is undefined")
+            .arg(name.parts.last().toUpper()));
+  }
+  QString arguments = QStringLiteral("()");
+  if (hasArgs) {
+    walk(nodes[args].children, Mode::Expression);
+    arguments = Render(nodes[args]);
+  }
+  SqliteStatement result;
+  result.kind = StatementKind::Call;
+  result.sql = QStringLiteral("SELECT ") + entry->target + arguments;
+  result.binds = binds_;
+  return result;
+}
+
+void QueryRewriter::walk(Nodes& seq, Mode mode) {
+  Scope scope{mode, Clause::None};
+  for (int i = 0; i < int(seq.size()); ++i) {
+    Node& node = seq[i];
+    if (!node.significant()) continue;
+    if (scope.expectTable) {
+      scope.expectTable = false;
+      i = tableReference(seq, i, scope.use);
+      continue;
+    }
+    switch (node.kind) {
+      case Node::Kind::Raw:
+        continue;
+      case Node::Kind::Case:
+        walk(node.children, Mode::Expression);
+        continue;
+      case Node::Kind::Parens:
+        i = parens(seq, i, scope);
+        continue;
+      case Node::Kind::Token:
+        break;
+    }
+    switch (node.token.kind) {
+      case TokenKind::Bind:
+        bind(node);
+        break;
+      case TokenKind::String:
+        if (node.token.text == QLatin1String("''"))
+          node.token.text = QStringLiteral("NULL");  // Oracle: '' is null
+        break;
+      case TokenKind::Symbol:
+        if (node.isSymbol(u"@")) unsupported(QStringLiteral("database link (@) não suportado"));
+        if (node.isSymbol(u":=")) unsupported(QStringLiteral("atribuição (:=) não suportada"));
+        if (node.isSymbol(u"^=")) node.token.text = QStringLiteral("<>");
+        if (node.isSymbol(u",") && mode == Mode::Query && scope.fromList) {
+          scope.expectTable = true;
+          scope.use = TableUse::FromList;
+        }
+        break;
+      case TokenKind::QuotedName:
+        i = expressionName(seq, i);
+        break;
+      case TokenKind::Word: {
+        if (mode == Mode::Query) {
+          const int next = keyword(seq, i, scope);
+          if (next >= 0) {
+            i = next;
+            break;
+          }
+        }
+        const QString& word = node.token.text;
+        if (word == QLatin1String("ROWNUM"))
+          unsupported(QStringLiteral("ROWNUM não suportado: use ROW_NUMBER() OVER (...)"));
+        if (word == QLatin1String("PRIOR"))
+          unsupported(QStringLiteral("consulta hierárquica (CONNECT BY) não suportada"));
+        if (!IsKeyword(word)) i = expressionName(seq, i);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  arithmetic(seq);
+  if (mode == Mode::Query) orderByNulls(seq);
+}
+
+int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
+  const QString word = seq[i].token.text;
+  const int next = NextSignificant(seq, i + 1);
+  auto nextIs = [&](QStringView w) { return next >= 0 && seq[next].isWord(w); };
+
+  if (word == QLatin1String("SELECT")) {
+    scope.clause = Clause::Select;
+    scope.fromList = false;
+    if (nextIs(u"UNIQUE")) seq[next].token.text = QStringLiteral("DISTINCT");
+    return i;
+  }
+  if (word == QLatin1String("FROM") || word == QLatin1String("JOIN")) {
+    if (scope.clause != Clause::Delete) {
+      scope.clause = Clause::From;
+      scope.fromList = true;
+      scope.expectTable = true;
+      scope.use = TableUse::FromList;
+    }
+    return i;
+  }
+  if (word == QLatin1String("ON") || word == QLatin1String("USING")) {
+    scope.clause = Clause::Condition;
+    return i;
+  }
+  if (word == QLatin1String("WHERE") || word == QLatin1String("GROUP") || word == QLatin1String("HAVING") ||
+      word == QLatin1String("ORDER") || word == QLatin1String("PARTITION")) {
+    scope.clause = Clause::Condition;
+    scope.fromList = false;
+    return i;
+  }
+  if (word == QLatin1String("UNION") || word == QLatin1String("INTERSECT") ||
+      word == QLatin1String("EXCEPT") || word == QLatin1String("MINUS")) {
+    if (word == QLatin1String("MINUS")) seq[i].token.text = QStringLiteral("EXCEPT");
+    scope.clause = Clause::None;
+    scope.fromList = false;
+    return i;
+  }
+  if (word == QLatin1String("INSERT")) {
+    scope.clause = Clause::Insert;
+    return i;
+  }
+  if (word == QLatin1String("INTO") && scope.clause == Clause::Insert) {
+    scope.expectTable = true;
+    scope.use = TableUse::InsertTarget;
+    return i;
+  }
+  if (word == QLatin1String("VALUES")) {
+    scope.clause = Clause::Values;
+    return i;
+  }
+  if (word == QLatin1String("UPDATE") && scope.clause == Clause::None) {
+    scope.clause = Clause::Update;
+    scope.expectTable = true;
+    scope.use = TableUse::DmlTarget;
+    return i;
+  }
+  if (word == QLatin1String("SET")) {
+    scope.clause = Clause::Set;
+    return i;
+  }
+  if (word == QLatin1String("DELETE") && scope.clause == Clause::None) {
+    scope.clause = Clause::Delete;
+    scope.expectTable = true;
+    scope.use = TableUse::DmlTarget;
+    if (nextIs(u"FROM")) return next;
+    seq.insert(seq.begin() + i + 1, Node::raw(QStringLiteral(" FROM")));  // Oracle's FROM is optional
+    return i + 1;
+  }
+  if (word == QLatin1String("WITH")) return withClause(seq, i);
+  if ((word == QLatin1String("CONNECT") && nextIs(u"BY")) ||
+      (word == QLatin1String("START") && nextIs(u"WITH"))) {
+    unsupported(QStringLiteral("consulta hierárquica (CONNECT BY) não suportada"));
+  }
+  if (word == QLatin1String("FOR") && nextIs(u"UPDATE")) {
+    unsupported(QStringLiteral("SELECT ... FOR UPDATE não suportado"));
+  }
+  if (word == QLatin1String("RETURNING")) unsupported(QStringLiteral("RETURNING não suportado"));
+  if ((word == QLatin1String("PIVOT") || word == QLatin1String("UNPIVOT") ||
+       word == QLatin1String("MODEL")) &&
+      next >= 0 && seq[next].kind == Node::Kind::Parens) {
+    unsupported(QStringLiteral("%1 não suportado").arg(word));
+  }
+  return -1;
+}
+
+int QueryRewriter::withClause(Nodes& seq, int i) {
+  int at = NextSignificant(seq, i + 1);
+  for (;;) {
+    if (at < 0 || !seq[at].isName()) return at < 0 ? int(seq.size()) : at - 1;
+    ctes_.insert(seq[at].name().toUpper());  // known before its body: a query may read itself
+    int next = NextSignificant(seq, at + 1);
+    if (next >= 0 && seq[next].kind == Node::Kind::Parens) {
+      walk(seq[next].children, Mode::Expression);
+      next = NextSignificant(seq, next + 1);
+    }
+    if (next < 0 || !seq[next].isWord(u"AS")) return next < 0 ? int(seq.size()) : next - 1;
+    const int body = NextSignificant(seq, next + 1);
+    if (body < 0 || seq[body].kind != Node::Kind::Parens) return body < 0 ? int(seq.size()) : body - 1;
+    walk(seq[body].children, Mode::Query);
+    const int comma = NextSignificant(seq, body + 1);
+    if (comma < 0 || !seq[comma].isSymbol(u",")) return body;
+    at = NextSignificant(seq, comma + 1);
+  }
+}
+
+int QueryRewriter::parens(Nodes& seq, int i, const Scope& scope) {
+  Nodes& inner = seq[i].children;
+  rejectOuterJoinMarker(inner);
+  const int first = NextSignificant(inner, 0);
+  const bool isQuery = first >= 0 && (inner[first].isWord(u"SELECT") || inner[first].isWord(u"WITH"));
+  if (!isQuery) {
+    walk(inner, Mode::Expression);
+    return i;
+  }
+  bool scalar = true;
+  if (scope.mode == Mode::Query && (scope.clause == Clause::None || scope.clause == Clause::Insert)) {
+    scalar = false;  // an operand of UNION, or the rows of INSERT ... (SELECT ...)
+  } else {
+    const int prev = PrevSignificant(seq, i);
+    if (prev >= 0) {
+      const Node& p = seq[prev];
+      scalar = !(p.isWord(u"IN") || p.isWord(u"EXISTS") || p.isWord(u"ANY") || p.isWord(u"ALL") ||
+                 p.isWord(u"SOME"));
+    }
+  }
+  walk(inner, Mode::Query);
+  if (scalar) guardScalar(inner);
+  return i;
+}
+
+int QueryRewriter::tableReference(Nodes& seq, int i, TableUse use) {
+  Node& node = seq[i];
+  if (node.kind == Node::Kind::Parens) {
+    walk(node.children, Mode::Query);  // inline view
+    return afterTable(seq, i, use, QString());
+  }
+  if (node.isWord(u"TABLE")) {
+    const int args = NextSignificant(seq, i + 1);
+    if (args >= 0 && seq[args].kind == Node::Kind::Parens) return tableFunction(seq, i, args);
+  }
+  if (!node.isName()) return i - 1;  // not a table reference: let the walk look at it
+  const DottedName name = dottedName(seq, i);
+  QString alias;
+  const CatalogEntry* entry = nullptr;
+  if (name.parts.size() == 1) {
+    const QString upper = name.parts[0].toUpper();
+    if (ctes_.contains(upper)) {
+      seq[i].token.text = upper;
+      return afterTable(seq, i, use, QString());
+    }
+    entry = catalog_.find(upper);  // a public synonym such as DUAL
+  } else if (name.parts.size() == 2) {
+    entry = catalog_.find(name.joined());
+  }
+  if (!isTableOrView(entry)) throw EDatabaseError(QString::fromUtf8(ora::kTableNotFound));
+  if (use != TableUse::FromList) {
+    targetOracle_ = name.joined().toUpper();
+    targetSqlite_ = entry->target;
+  }
+  replaceRange(seq, i, name.last, Node::raw(QuoteName(entry->target)));
+  return afterTable(seq, i, use, name.parts.last().toUpper());
+}
+
+int QueryRewriter::tableFunction(Nodes& seq, int i, int args) {
+  Nodes& inner = seq[args].children;
+  const int first = NextSignificant(inner, 0);
+  if (first < 0 || !inner[first].isName()) unsupported(QStringLiteral("TABLE(...) espera uma função"));
+  const DottedName name = dottedName(inner, first);
+  const int callArgs = NextSignificant(inner, name.last + 1);
+  if (callArgs < 0 || inner[callArgs].kind != Node::Kind::Parens ||
+      NextSignificant(inner, callArgs + 1) >= 0) {
+    unsupported(QStringLiteral("TABLE(...) espera uma chamada de função"));
+  }
+  const CatalogEntry* entry = catalog_.find(name.joined());
+  if (!entry || entry->kind != ObjectKind::TableFunction)
+    throw EDatabaseError(InvalidIdentifier(name.joined()));
+  walk(inner[callArgs].children, Mode::Expression);
+  Node call = std::move(inner[callArgs]);
+  replaceRange(seq, i, args, Node::raw(entry->target));
+  seq.insert(seq.begin() + i + 1, std::move(call));
+  return i + 1;
+}
+
+int QueryRewriter::afterTable(Nodes& seq, int i, TableUse use, const QString& defaultAlias) {
+  const int next = NextSignificant(seq, i + 1);
+  if (next >= 0 && seq[next].isWord(u"AS")) return next;
+  if (next >= 0 && (seq[next].isToken(TokenKind::QuotedName) ||
+                    (seq[next].isToken(TokenKind::Word) && !endsTableReference(seq[next].token.text)))) {
+    if (use == TableUse::DmlTarget)
+      seq[next].token.text.prepend(QStringLiteral("AS "));  // SQLite wants AS here
+    return next;
+  }
+  if (use == TableUse::FromList && !defaultAlias.isEmpty()) {
+    // `empresa.codigo_empresa` must keep working after FROM norva_fis.empresa.
+    seq.insert(seq.begin() + i + 1, Node::raw(QLatin1Char(' ') + defaultAlias));
+    return i + 1;
+  }
+  return i;
+}
+
+int QueryRewriter::expressionName(Nodes& seq, int i) {
+  const DottedName name = dottedName(seq, i);
+  const int after = NextSignificant(seq, name.last + 1);
+  const bool isCall = after >= 0 && seq[after].kind == Node::Kind::Parens;
+
+  if (name.parts.size() == 1 && seq[i].isToken(TokenKind::Word)) {
+    const QString& word = seq[i].token.text;
+    if (!isCall && (word == QLatin1String("SYSDATE") || word == QLatin1String("CURRENT_DATE") ||
+                    word == QLatin1String("SYSTIMESTAMP") || word == QLatin1String("CURRENT_TIMESTAMP"))) {
+      seq[i] = Node::raw(QStringLiteral("SYSDATE()"));
+      return i;
+    }
+    if (!isCall && word == QLatin1String("USER")) {
+      seq[i] = Node::raw(QStringLiteral("ORA$USER()"));
+      return i;
+    }
+    if (word == QLatin1String("DATE") && after >= 0 && seq[after].isToken(TokenKind::String)) {
+      return replaceRange(seq, i, after,
+                          Node::raw(QStringLiteral("TO_DATE(%1, 'YYYY-MM-DD')").arg(seq[after].token.text)));
+    }
+  }
+
+  const CatalogEntry* entry = catalog_.find(name.joined());
+  if (entry && entry->kind == ObjectKind::Function) {
+    const int at = replaceRange(seq, i, name.last,
+                                Node::raw(isCall ? entry->target : entry->target + QStringLiteral("()")));
+    return isCall ? callArguments(seq, at + 1 + (after - name.last - 1)) : at;
+  }
+  if (name.parts.size() > 1) {
+    if (entry && (entry->kind == ObjectKind::Procedure || entry->kind == ObjectKind::TableFunction)) {
+      throw EDatabaseError(InvalidIdentifier(name.joined()));
+    }
+    if (!entry && name.parts.size() == 3 &&
+        isTableOrView(catalog_.find(name.parts[0] + QLatin1Char('.') + name.parts[1]))) {
+      // schema.table.column: the table's own name is its alias
+      return replaceRange(seq, i, name.last,
+                          Node::raw(name.parts[1].toUpper() + QLatin1Char('.') + seq[name.last].token.text));
+    }
+    if (!entry && catalog_.hasSchema(name.parts[0])) throw EDatabaseError(InvalidIdentifier(name.joined()));
+  }
+  return isCall ? callArguments(seq, after) : name.last;
+}
+
+int QueryRewriter::callArguments(Nodes& seq, int parensIndex) {
+  rejectOuterJoinMarker(seq[parensIndex].children);  // column(+) reads like a call
+  walk(seq[parensIndex].children, Mode::Expression);
+  const int over = NextSignificant(seq, parensIndex + 1);
+  if (over >= 0 && seq[over].isWord(u"OVER")) {
+    const int window = NextSignificant(seq, over + 1);
+    if (window >= 0 && seq[window].kind == Node::Kind::Parens) {
+      walk(seq[window].children, Mode::Query);
+      return window;
+    }
+  }
+  return parensIndex;
+}
+
+void QueryRewriter::bind(Node& node) {
+  const QString name = node.token.bindName();
+  qsizetype index = binds_.indexOf(name);
+  if (index < 0) {
+    binds_ << name;
+    index = binds_.size() - 1;
+  }
+  node.token.text = QLatin1Char('?') + QString::number(index + 1);
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,80 @@
+#pragma once
+// Rewrites one Oracle SQL statement (or one procedure call of a block) held as a node
+// tree into SQLite text. Used by Dialect; see Dialect.h for the rules.
+#include "platform/db/sqlite/Dialect.h"
+#include "platform/db/sqlite/SqlTree.h"
+
+#include <QSet>
+
+namespace db::sqlite {
+
+class QueryRewriter {
+ public:
+  QueryRewriter(const Catalog& catalog, const ColumnLookup& columns);
+
+  // SELECT, WITH, INSERT, UPDATE or DELETE.
+  SqliteStatement statement(Nodes nodes);
+  // A procedure call inside BEGIN ... END: `name` or `name(arguments)`.
+  SqliteStatement call(Nodes nodes);
+
+ private:
+  enum class Mode { Query, Expression };
+  enum class Clause { None, Select, From, Condition, Insert, Values, Update, Set, Delete };
+  enum class TableUse { FromList, DmlTarget, InsertTarget };
+
+  struct Scope {
+    Mode mode;
+    Clause clause;
+    bool fromList = false;  // inside FROM ... up to WHERE/GROUP/ORDER/...: a comma starts a table
+    bool expectTable = false;
+    TableUse use = TableUse::FromList;
+  };
+
+  // Names, binds, literals, subqueries and keywords, then the operators of this level.
+  void walk(Nodes& seq, Mode mode);
+  int keyword(Nodes& seq, int i, Scope& scope);  // -1: not a clause keyword
+  int withClause(Nodes& seq, int i);
+  int parens(Nodes& seq, int i, const Scope& scope);
+  int tableReference(Nodes& seq, int i, TableUse use);
+  int tableFunction(Nodes& seq, int i, int args);
+  int afterTable(Nodes& seq, int i, TableUse use, const QString& defaultAlias);
+  int expressionName(Nodes& seq, int i);
+  int callArguments(Nodes& seq, int parens);
+  void bind(Node& node);
+
+  // Passes over one level (QueryPasses.cpp).
+  void arithmetic(Nodes& seq);
+  void orderByNulls(Nodes& seq);
+  void guardScalar(Nodes& query);
+  void coerceInsert(Nodes& seq);
+  void coerceSet(Nodes& seq);
+  struct ColumnNaming {
+    std::vector<QString> names;  // Oracle's name for unaliased expressions; empty: none needed
+    std::vector<bool> dates;
+  };
+  ColumnNaming columnNaming(const Nodes& seq) const;
+  void applyNaming(Nodes& seq, const ColumnNaming& naming) const;
+
+  const Catalog& catalog_;
+  const ColumnLookup& columns_;
+  QStringList binds_;
+  QSet<QString> ctes_;
+  QString targetOracle_;  // DML target
+  QString targetSqlite_;
+};
+
+// The select list of the first SELECT of a query level: item ranges of significant nodes.
+struct SelectList {
+  int select = -1;  // index of the SELECT word; -1 when the level has none
+  bool distinct = false;
+  bool compound = false;
+  struct Item {
+    int first, last;
+  };
+  std::vector<Item> items;
+};
+SelectList FindSelectList(const Nodes& seq);
+// Index of the alias node of an item (a trailing name after an operand), or -1.
+int ItemAlias(const Nodes& seq, const SelectList::Item& item);
+
+}  // namespace db::sqlite

@@ -1,0 +1,52 @@
+#pragma once
+// The tokens of a statement grouped by brackets and CASE ... END, which is as much
+// structure as the dialect adapter needs to find where an operand, an argument list or
+// a subquery begins and ends.
+#include "platform/db/sqlite/Tokenizer.h"
+
+#include <vector>
+
+namespace db::sqlite {
+
+struct Node {
+  enum class Kind {
+    Token,   // one token of the input
+    Parens,  // ( children )
+    Case,    // children run from the CASE word to the END word
+    Raw,     // text produced by the adapter, final
+  };
+  Kind kind = Kind::Token;
+  Token token;  // Token: the token; Raw: token.text is the text
+  std::vector<Node> children;
+
+  static Node raw(const QString& text) { return Node{Kind::Raw, Token{TokenKind::Word, text}, {}}; }
+
+  bool significant() const { return kind != Kind::Token || token.isSignificant(); }
+  bool isToken(TokenKind k) const { return kind == Kind::Token && token.kind == k; }
+  bool isWord(QStringView word) const { return kind == Kind::Token && token.isWord(word); }
+  bool isSymbol(QStringView symbol) const { return kind == Kind::Token && token.isSymbol(symbol); }
+  bool isName() const { return isToken(TokenKind::Word) || isToken(TokenKind::QuotedName); }
+  // The name a Word or QuotedName stands for: folded word, or the quoted text as written.
+  QString name() const;
+};
+
+using Nodes = std::vector<Node>;
+
+// Groups tokens; unquoted words are folded to upper case on the way. Unbalanced
+// brackets -> ORA-00907 / ORA-00933; CASE without END -> ORA-00905.
+Nodes BuildTree(const std::vector<Token>& tokens);
+
+QString Render(const Nodes& nodes);
+QString Render(const Nodes& nodes, int first, int last);  // nodes[first..last]
+QString Render(const Node& node);
+// Significant tokens only, without blanks: Oracle's name for an unaliased expression.
+QString RenderCompact(const Nodes& nodes, int first, int last);
+
+// Index of the next/previous significant node, or -1.
+int NextSignificant(const Nodes& nodes, int from);
+int PrevSignificant(const Nodes& nodes, int before);
+
+// SQL words that never name a column or function (they end operands and names).
+bool IsKeyword(const QString& upperWord);
+
+}  // namespace db::sqlite

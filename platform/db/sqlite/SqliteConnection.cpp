@@ -1,0 +1,303 @@
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Dialect.h"
+#include "platform/db/sqlite/OracleErrors.h"
+#include "platform/db/sqlite/OracleFunctions.h"
+
+#include <sqlite3.h>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace db::sqlite {
+
+namespace {
+
+// Finalizes a prepared statement on every path.
+class PreparedStatement {
+ public:
+  PreparedStatement() = default;
+  ~PreparedStatement() { sqlite3_finalize(stmt_); }
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+  sqlite3_stmt** out() { return &stmt_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+[[noreturn]] void fail(sqlite3* db, int rc, const SqliteStatement& s) {
+  throw EDatabaseError(TranslateError(db, rc, s.kind, s.target));
+}
+
+void exec(sqlite3* db, const char* sql) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) throw EDatabaseError(TranslateError(db, rc, StatementKind::Query, QString()));
+}
+
+// SQLite's affinity rules, with DATE first: the server declares dates as DATE.
+FieldType typeOfDeclaration(const QString& declared) {
+  const QString t = declared.toUpper();
+  if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return FieldType::DateTime;
+  if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) ||
+      t.contains(QLatin1String("CLOB"))) {
+    return FieldType::String;
+  }
+  if (t.contains(QLatin1String("BLOB"))) return FieldType::Blob;
+  return FieldType::Float;
+}
+
+int declaredSize(const QString& declared) {
+  static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
+  const QRegularExpressionMatch m = size.match(declared);
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+Value readValue(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return double(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT: {
+      const int bytes = sqlite3_column_bytes(stmt, column);
+      if (bytes == 0) return std::monostate();  // Oracle has no empty string
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), bytes);
+    }
+    case SQLITE_BLOB: {
+      const int bytes = sqlite3_column_bytes(stmt, column);
+      if (bytes == 0) return std::monostate();
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), bytes);
+    }
+    default:
+      return std::monostate();
+  }
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const BoundParam& param) {
+  const Value& v = param.value;
+  int rc = SQLITE_OK;
+  if (const double* d = std::get_if<double>(&v)) {
+    if (param.type == FieldType::Integer && std::trunc(*d) == *d) {
+      rc = sqlite3_bind_int64(stmt, index, qint64(*d));
+    } else {
+      rc = sqlite3_bind_double(stmt, index, *d);
+    }
+  } else if (const qint64* n = std::get_if<qint64>(&v)) {
+    if (param.type == FieldType::Float || param.type == FieldType::DateTime) {
+      rc = sqlite3_bind_double(stmt, index, double(*n));
+    } else {
+      rc = sqlite3_bind_int64(stmt, index, *n);
+    }
+  } else if (const QString* s = std::get_if<QString>(&v); s && !s->isEmpty()) {
+    const QByteArray utf8 = s->toUtf8();
+    rc = sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+  } else if (const QByteArray* b = std::get_if<QByteArray>(&v)) {
+    rc = sqlite3_bind_blob(stmt, index, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+  } else {
+    rc = sqlite3_bind_null(stmt, index);
+  }
+  if (rc != SQLITE_OK) throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound"));
+}
+
+const BoundParam* findParam(const std::vector<BoundParam>& params, const QString& name) {
+  for (const BoundParam& p : params) {
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const QString& path, const QString& user,
+                                   const std::vector<std::shared_ptr<SessionExtension>>& extensions) {
+  if (path.isEmpty() || !QFileInfo(path).isFile())
+    throw EDatabaseError(QString::fromUtf8(ora::kTnsUnresolved));
+  const QByteArray file = path.toUtf8();
+  if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw EDatabaseError(QString::fromUtf8(ora::kTnsUnresolved));
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    exec(db_, "PRAGMA foreign_keys = ON");
+    exec(db_, "PRAGMA case_sensitive_like = ON");  // Oracle's LIKE tells 'a' from 'A'
+    session_.user = user.trimmed().isEmpty() ? QStringLiteral("NORVA") : user.trimmed().toUpper();
+    RegisterOracleFunctions(db_, session_);
+    catalog_.addSynonym(QStringLiteral("DUAL"), QStringLiteral("NORVA.DUAL"));
+    refreshCatalog();
+    for (const auto& extension : extensions) extension->install(*this);
+    refreshCatalog();  // extensions create the session's temporary tables
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+
+QString SqliteConnection::userName() const { return session_.user; }
+
+void SqliteConnection::refreshCatalog() {
+  catalog_.removeTablesAndViews();
+  static const QRegularExpression oracleName(
+      QStringLiteral("^[A-Za-z][A-Za-z0-9_#]*\\.[A-Za-z][A-Za-z0-9_#]*$"));
+  PreparedStatement stmt;
+  const char* sql =
+      "SELECT name, type FROM main.sqlite_schema WHERE type IN ('table', 'view') "
+      "UNION ALL SELECT name, type FROM temp.sqlite_schema WHERE type IN ('table', 'view')";
+  int rc = sqlite3_prepare_v2(db_, sql, -1, stmt.out(), nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+    const bool view = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)), "view") == 0;
+    // Names with '$' are the server's own; Oracle SQL never reaches them.
+    if (oracleName.match(name).hasMatch())
+      catalog_.add(name, {view ? ObjectKind::View : ObjectKind::Table, name});
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE) throw EDatabaseError(TranslateError(db_, rc, StatementKind::Query, QString()));
+}
+
+namespace {
+
+std::vector<TableColumn> tableColumns(sqlite3* db, const QString& table) {
+  std::vector<TableColumn> columns;
+  PreparedStatement stmt;
+  if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_xinfo(?1) ORDER BY cid", -1, stmt.out(),
+                         nullptr) != SQLITE_OK) {
+    return columns;
+  }
+  const QByteArray name = table.toUtf8();
+  sqlite3_bind_text(stmt.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+    columns.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))),
+                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)))});
+  }
+  return columns;
+}
+
+ResultSet run(sqlite3* db, const SqliteStatement& s, const std::vector<BoundParam>& params) {
+  ResultSet result;
+  if (s.kind == StatementKind::Commit || s.kind == StatementKind::Rollback) {
+    if (!sqlite3_get_autocommit(db)) exec(db, s.kind == StatementKind::Commit ? "COMMIT" : "ROLLBACK");
+    return result;
+  }
+  PreparedStatement stmt;
+  const QByteArray sql = s.sql.toUtf8();
+  int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), stmt.out(), nullptr);
+  if (rc != SQLITE_OK) fail(db, rc, s);
+  if (!stmt.get()) return result;
+  for (int k = 0; k < s.binds.size(); ++k) {
+    const BoundParam* param = findParam(params, s.binds[k]);
+    if (!param) throw EDatabaseError(QString::fromUtf8(ora::kNotAllBound));
+    bindValue(stmt.get(), k + 1, *param);
+  }
+
+  const int count = sqlite3_column_count(stmt.get());
+  std::vector<bool> typed(count, false);
+  std::vector<int> declared(count, 0);
+  for (int i = 0; i < count; ++i) {
+    ColumnInfo column;
+    column.name = QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+    if (const char* decl = sqlite3_column_decltype(stmt.get(), i)) {
+      const QString declaration = QString::fromUtf8(decl);
+      column.type = typeOfDeclaration(declaration);
+      declared[i] = declaredSize(declaration);
+      typed[i] = true;
+    }
+    if (i < int(s.dateColumns.size()) && s.dateColumns[i]) {
+      column.type = FieldType::DateTime;
+      typed[i] = true;
+    }
+    result.columns.push_back(column);
+  }
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    std::vector<Value> row;
+    row.reserve(count);
+    for (int i = 0; i < count; ++i) {
+      row.push_back(readValue(stmt.get(), i));
+      if (!typed[i] && !isNull(row.back())) {
+        // An expression: its first value decides (computed dates come back as numbers).
+        const Value& v = row.back();
+        result.columns[i].type = std::holds_alternative<QString>(v)      ? FieldType::String
+                                 : std::holds_alternative<QByteArray>(v) ? FieldType::Blob
+                                                                         : FieldType::Float;
+        typed[i] = true;
+      }
+    }
+    result.rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) fail(db, rc, s);
+
+  for (int i = 0; i < count; ++i) {
+    ColumnInfo& column = result.columns[i];
+    if (column.type != FieldType::String) continue;
+    column.size = declared[i];
+    if (column.size > 0) continue;
+    for (const auto& row : result.rows) {
+      if (const QString* text = std::get_if<QString>(&row[i]))
+        column.size = std::max(column.size, int(text->size()));
+    }
+  }
+  result.hasResult = s.kind == StatementKind::Query && count > 0;
+  if (s.kind == StatementKind::Insert || s.kind == StatementKind::Update || s.kind == StatementKind::Delete) {
+    result.rowsAffected = sqlite3_changes64(db);
+  }
+  return result;
+}
+
+}  // namespace
+
+ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundParam>& params) {
+  const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
+  const Script script = dialect.translate(sql);
+  if (script.setRole) {
+    if (!roleHandler_) {
+      throw EDatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(script.setRole->role));
+    }
+    roleHandler_(script.setRole->role, script.setRole->password);
+    return ResultSet();
+  }
+  if (!script.block) return run(db_, script.statements.front(), params);
+
+  // A block is one unit: it fails as a whole, unless it commits or rolls back itself.
+  bool ownsTransaction = true;
+  for (const SqliteStatement& s : script.statements) {
+    if (s.kind == StatementKind::Commit || s.kind == StatementKind::Rollback) ownsTransaction = false;
+  }
+  ResultSet result;
+  if (ownsTransaction) exec(db_, "SAVEPOINT \"ORA$BLOCK\"");
+  try {
+    for (const SqliteStatement& s : script.statements)
+      result.rowsAffected += run(db_, s, params).rowsAffected;
+  } catch (...) {
+    if (ownsTransaction) {
+      sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr, nullptr, nullptr);
+    }
+    throw;
+  }
+  if (ownsTransaction) exec(db_, "RELEASE \"ORA$BLOCK\"");
+  return result;
+}
+
+SqliteDriver::SqliteDriver(std::vector<std::shared_ptr<SessionExtension>> extensions)
+    : extensions_(std::move(extensions)) {}
+
+std::unique_ptr<DriverConnection> SqliteDriver::connect(const QStringList& params) {
+  QString path, user;
+  for (const QString& line : params) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QString key = line.left(eq).trimmed().toUpper();
+    if (key == QLatin1String("SERVER NAME")) path = line.mid(eq + 1).trimmed();
+    if (key == QLatin1String("USER NAME")) user = line.mid(eq + 1).trimmed();
+  }
+  return std::make_unique<SqliteConnection>(path, user, extensions_);
+}
+
+}  // namespace db::sqlite
