@@ -1,0 +1,75 @@
+#pragma once
+// Thin RAII layer over the SQLite C API for bulk inserts: the demo data is written with
+// prepared statements inside one transaction, bypassing the Oracle dialect adapter.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server::demo {
+
+struct Blob {
+  QByteArray bytes;
+};
+
+// One bound value; std::monostate is SQL null.
+using SqlValue = std::variant<std::monostate, std::int64_t, double, QString, Blob>;
+
+inline constexpr std::monostate Null{};
+
+// A nullable number: null when the optional is empty.
+template <typename T>
+SqlValue OrNull(const std::optional<T>& value) {
+  if (!value) return Null;
+  return SqlValue(*value);
+}
+
+class SqliteFile {
+ public:
+  // Opens an existing database file for writing; never creates one.
+  explicit SqliteFile(const QString& path);
+  ~SqliteFile();
+  SqliteFile(const SqliteFile&) = delete;
+  SqliteFile& operator=(const SqliteFile&) = delete;
+
+  void exec(const QString& sql);
+  bool inTransaction() const;
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class Statement {
+ public:
+  Statement(SqliteFile& file, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Binds the values in order, runs the statement to completion and resets it.
+  void run(std::initializer_list<SqlValue> values);
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString sql_;
+};
+
+// INSERT INTO "table" (columns) VALUES (?, ...), prepared once.
+class Insert {
+ public:
+  Insert(SqliteFile& file, const QString& table, std::initializer_list<const char*> columns);
+  void row(std::initializer_list<SqlValue> values) { statement_.run(values); }
+
+ private:
+  static QString sqlFor(const QString& table, std::initializer_list<const char*> columns);
+  Statement statement_;
+};
+
+}  // namespace server::demo
