@@ -219,6 +219,7 @@ void writeMaterials(SqliteFile& file, DemoModel& model) {
     if (!row.active) info.lastTradeDay = row.code == 1046 ? model.period.first - 1 : discontinued;
     if (info.purchaseUnit != info.stockUnit)
       conversion.row({row.code, info.purchaseUnit, row.purchaseFactor});
+    model.materialIndex[info.code] = model.materials.size();
     model.materials.push_back(info);
   }
 }
@@ -291,9 +292,9 @@ void writeCategories(SqliteFile& file) {
 }  // namespace
 
 const MaterialInfo& DemoModel::material(int code) const {
-  for (const MaterialInfo& info : materials)
-    if (info.code == code) return info;
-  throw std::logic_error("material de demonstração desconhecido");
+  const auto found = materialIndex.find(code);
+  if (found == materialIndex.end()) throw std::logic_error("material de demonstração desconhecido");
+  return materials[found->second];
 }
 
 void WriteCatalogue(SqliteFile& file, DemoModel& model) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace server::demo {
@@ -87,6 +88,7 @@ struct DemoModel {
   int scale = 1;
   std::vector<CompanyInfo> companies;
   std::vector<MaterialInfo> materials;
+  std::map<int, std::size_t> materialIndex;  // code -> position in materials
   std::vector<ProductInfo> products;
   std::vector<int> suppliers;
 

@@ -16,9 +16,6 @@ namespace server::demo {
 namespace {
 
 constexpr double kLinesPerSale = 3.5;
-constexpr double kReorderDays = 10;  // buy when the stock covers fewer days than this
-constexpr double kTopUpDays = 25;    // and with it whatever else of the supplier covers fewer than this
-constexpr double kCoverDays = 45;    // buying enough for this many days
 
 // Units of raw and stocked consumption materials used per business day at the head office.
 const std::map<int, double> kDailyConsumption = {{1012, 20}, {1016, 30},  {1031, 150}, {1032, 1},
@@ -46,6 +43,14 @@ class TradeSimulation {
     int customer = 0;
     std::vector<SaleLine> lines;
   };
+
+  // A bigger business buys more often rather than in bigger lots, so the purchases grow
+  // with the scale as the sales do. Stock running below the reorder cover calls for an
+  // order; the order tops up the supplier's materials below the top-up cover, buying for
+  // the full cover (all in days of demand).
+  double reorderDays() const { return 2.0 + 8.0 / model_.scale; }
+  double topUpDays() const { return reorderDays() + 15.0 / model_.scale; }
+  double coverDays() const { return reorderDays() + 35.0 / model_.scale; }
 
   double inflation(Day day) const { return 1.0 + 0.004 * (day - model_.period.first) / 30.4; }
   bool tradable(const MaterialInfo& material, Day day) const {
@@ -156,16 +161,16 @@ void TradeSimulation::replenish(const CompanyInfo& company, Day day) {
     double held = stock_.balance(warehouse, material.code);
     if (company.annexWarehouse && warehouse == company.mainWarehouse)
       held += stock_.balance(company.annexWarehouse, material.code);
-    if (held > daily * kTopUpDays) continue;
+    if (held > daily * topUpDays()) continue;
     needs.push_back({&material, warehouse, held, daily});
-    if (held <= daily * kReorderDays) calledSuppliers.insert(material.supplier);
+    if (held <= daily * reorderDays()) calledSuppliers.insert(material.supplier);
   }
   // One invoice per supplier, category and warehouse.
   std::map<std::tuple<int, int, int>, std::vector<PurchaseLine>> orders;
   for (const Need& need : needs) {
     const MaterialInfo& material = *need.material;
     if (!calledSuppliers.count(material.supplier)) continue;
-    const double units = std::ceil((need.daily * kCoverDays - need.held) / material.purchaseFactor);
+    const double units = std::ceil((need.daily * coverDays() - need.held) / material.purchaseFactor);
     orders[{material.supplier, material.purchaseCategory, need.warehouse}].push_back(
         purchaseLine(material, units, day));
   }
