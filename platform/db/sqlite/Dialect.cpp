@@ -85,10 +85,10 @@ Script Dialect::translate(const QString& oracleSql) const {
     return script;
   }
 
-  Nodes nodes = trimmed(BuildTree(tokens));
-  const Node& verb = nodes.front();
+  Nodes nodes = BuildTree(tokens);
+  const Node& verb = nodes[NextSignificant(nodes, 0)];
   if (verb.isWord(u"COMMIT") || verb.isWord(u"ROLLBACK")) {
-    const int next = NextSignificant(nodes, 1);
+    const int next = NextSignificant(nodes, NextSignificant(nodes, 0) + 1);
     if (next >= 0 && !(nodes[next].isWord(u"WORK") && NextSignificant(nodes, next + 1) < 0)) {
       unsupported(QStringLiteral("%1 com opções não suportado").arg(verb.token.text));
     }
@@ -97,6 +97,7 @@ Script Dialect::translate(const QString& oracleSql) const {
   }
   if (verb.isWord(u"BEGIN")) {
     script.block = true;
+    nodes = trimmed(std::move(nodes));
     // BEGIN statement; ... END;  The END may carry the block's closing semicolon.
     if (nodes.back().isSymbol(u";")) nodes = trimmed(Nodes(nodes.begin(), nodes.end() - 1));
     if (nodes.size() < 2 || !nodes.back().isWord(u"END")) {

@@ -300,7 +300,9 @@ class DateReader {
       day_ = digits(2);
     } else if (n == QLatin1String("DDD")) {
       dayOfYear_ = digits(3);
-    } else if (n == QLatin1String("D") || n == QLatin1String("Q")) {
+    } else if (n == QLatin1String("Q")) {
+      fail("ORA-01820: format code cannot appear in date input format");
+    } else if (n == QLatin1String("D")) {
       digits(1);
     } else if (n == QLatin1String("DY") || n == QLatin1String("DAY")) {
       letters();
@@ -479,8 +481,10 @@ double RoundDate(double value, const QString& unitText) {
 bool IsDateMask(const QString& mask) {
   QString m = mask.toUpper().remove(QStringLiteral("FM"));
   if (m == QLatin1String("TM") || m == QLatin1String("TM9") || m == QLatin1String("TME")) return false;
-  static const QRegularExpression number(QStringLiteral("^[S$]*[90DG.,$]*[90][90DG.,]*(MI|S)?$"));
-  return !number.match(m).hasMatch();
+  static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+  m.remove(quoted);
+  // Number masks are made of digits; date elements never are.
+  return !m.contains(QLatin1Char('9')) && !m.contains(QLatin1Char('0'));
 }
 
 }  // namespace db::sqlite

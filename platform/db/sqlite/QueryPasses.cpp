@@ -396,6 +396,12 @@ void QueryRewriter::coerceSet(Nodes& seq) {
     if (column < 0 || !seq[column].isName() || value < 0 || value > it->last) continue;
     const QString function = coercion(types.value(seq[column].name().toUpper()));
     if (!function.isEmpty()) wrap(seq, {value, it->last}, function);
+    // SET m.preco = ...: SQLite takes the column without its table.
+    const int dot = PrevSignificant(seq, column);
+    const int owner = dot < 0 ? -1 : PrevSignificant(seq, dot);
+    if (dot >= it->first && seq[dot].isSymbol(u".") && owner >= it->first) {
+      seq.erase(seq.begin() + owner, seq.begin() + column);
+    }
   }
 }
 

@@ -344,7 +344,7 @@ int QueryRewriter::tableReference(Nodes& seq, int i, TableUse use) {
       seq[i].token.text = upper;
       return afterTable(seq, i, use, QString());
     }
-    entry = catalog_.find(upper);  // a public synonym such as DUAL
+    if (!upper.contains(QLatin1Char('.'))) entry = catalog_.find(upper);  // a public synonym such as DUAL
   } else if (name.parts.size() == 2) {
     entry = catalog_.find(name.joined());
   }

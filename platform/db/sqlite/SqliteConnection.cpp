@@ -123,6 +123,8 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& user,
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
+    // "NAME" is an identifier, never a string: an unknown column must fail as in Oracle.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_timeout(db_, 5000);
     exec(db_, "PRAGMA foreign_keys = ON");
     exec(db_, "PRAGMA case_sensitive_like = ON");  // Oracle's LIKE tells 'a' from 'A'
