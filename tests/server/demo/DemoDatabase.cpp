@@ -1,34 +1,17 @@
 #include "DemoDatabase.h"
 
+#include "server/ErpServer.h"
+
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <stdexcept>
 
 namespace demotest {
 
-void CreateEmptyDatabase(const QString& path) {
-  // The schema file until the server's database creation is available to these tests.
-  QFile schema(QStringLiteral(ERP_SCHEMA_SQL));
-  if (!schema.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " ERP_SCHEMA_SQL);
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
-    sqlite3_close(db);
-    throw std::runtime_error("cannot create the test database");
-  }
-  char* error = nullptr;
-  const QByteArray script = "BEGIN;" + schema.readAll() + "\nCOMMIT;";
-  const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error("schema failed: " + message);
-}
-
 DemoDatabase::DemoDatabase() : path_(dir_.filePath(QStringLiteral("demo.db"))) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary directory");
-  CreateEmptyDatabase(path_);
+  server::CreateDatabase(path_);
 }
 
 void DemoDatabase::generate(const server::demo::DemoOptions& options) {

@@ -12,10 +12,8 @@ struct sqlite3;
 
 namespace demotest {
 
-// Creates the empty ERP schema in a new file.
-void CreateEmptyDatabase(const QString& path);
-
-// A temporary directory holding one database file created empty, optionally filled.
+// A temporary directory holding one database file created by server::CreateDatabase,
+// then filled on demand.
 class DemoDatabase {
  public:
   DemoDatabase();
