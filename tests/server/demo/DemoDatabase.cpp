@@ -69,8 +69,10 @@ double SqlReader::number(const QString& sql) const {
 
 QByteArray SqlReader::contentHash() const {
   QCryptographicHash hash(QCryptographicHash::Sha256);
-  const auto tables =
-      rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+  // Tables named with '$' hold the server's own settings (role password hashes with a
+  // random salt), not data.
+  const auto tables = rows(QStringLiteral(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND instr(name, '$') = 0 ORDER BY name"));
   for (const auto& table : tables) {
     const QString name = table.front().toString();
     hash.addData(name.toUtf8());

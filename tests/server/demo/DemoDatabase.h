@@ -38,7 +38,7 @@ class SqlReader {
   std::vector<std::vector<QVariant>> rows(const QString& sql) const;
   // The first column of the first row, as a number; 0 when there is no row.
   double number(const QString& sql) const;
-  // SHA-256 over every row of every table, in table-name and row order.
+  // SHA-256 over every row of every data table, in table-name and row order.
   QByteArray contentHash() const;
 
  private:
