@@ -90,7 +90,6 @@ struct DemoModel {
   std::vector<MaterialInfo> materials;
   std::map<int, std::size_t> materialIndex;  // code -> position in materials
   std::vector<ProductInfo> products;
-  std::vector<int> suppliers;
 
   std::vector<PurchaseDocument> purchases;
   std::vector<SaleDocument> sales;

@@ -152,7 +152,7 @@ const std::vector<const char*> kSurnames = {"da Silva", "dos Santos", "Oliveira"
                                             "Pereira",  "Rodrigues",  "Ferreira", "Almeida",
                                             "Costa",    "Gomes",      "Ribeiro",  "Martins"};
 
-void writeSuppliers(SqliteFile& file, Random& random, DemoModel& model) {
+void writeSuppliers(SqliteFile& file, Random& random) {
   Insert supplierRow(file, QStringLiteral("NORVA_MAT.FORNECEDOR"),
                      {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "CIDADE", "UF", "ATIVO"});
   for (const SupplierRow& row : kSuppliers) {
@@ -161,7 +161,6 @@ void writeSuppliers(SqliteFile& file, Random& random, DemoModel& model) {
                      row.hasCnpj ? SqlValue(FormatCnpj(RandomCnpjRoot(random), 1)) : SqlValue(Null),
                      QString::fromUtf8(row.city.name), QString::fromLatin1(row.city.state),
                      row.active ? 1 : 0});
-    model.suppliers.push_back(row.code);
   }
 }
 
@@ -201,7 +200,7 @@ void writeCustomers(SqliteFile& file, Random& random, DemoModel& model) {
 }  // namespace
 
 void WritePartners(SqliteFile& file, Random& random, DemoModel& model) {
-  writeSuppliers(file, random, model);
+  writeSuppliers(file, random);
   writeCustomers(file, random, model);
 }
 

@@ -347,7 +347,7 @@ void PayablesWriter::payByTitle(const PayableTitle& title, Day day, Cents amount
   const Settlement s = SettlementOn(random_, amount, chargeFrom, day, title.origin == 'M');
   const std::int64_t movement = paymentMovement(title, day, s.net(), random_.chance(0.15) ? 'B' : 'T');
   payment_.row({nextPayment_++, title.sequence, static_cast<double>(day), Money(s.amount), Money(s.interest),
-                Money(s.fine), Money(s.discount), Money(s.rebate), Money(s.net()), movement});
+                AmountOrNull(s.fine), Money(s.discount), AmountOrNull(s.rebate), Money(s.net()), movement});
 }
 
 // A payment sent and then undone (wrong account, returned by the bank): the debit, the
@@ -414,8 +414,8 @@ void PayablesWriter::payTogether(const std::vector<PayableTitle>& titles) {
   for (std::size_t i = 0; i < titles.size(); ++i) {
     const Settlement& s = settlements[i];
     invoicePayment_.row({nextInvoicePayment_++, titles[i].sequence, kind, static_cast<double>(day),
-                         Money(s.amount), Money(s.interest), Money(s.fine), Money(s.discount),
-                         Money(s.rebate), Money(s.net()), OrNull(movement)});
+                         Money(s.amount), Money(s.interest), AmountOrNull(s.fine), Money(s.discount),
+                         AmountOrNull(s.rebate), Money(s.net()), OrNull(movement)});
   }
 }
 

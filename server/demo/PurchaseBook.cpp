@@ -74,8 +74,8 @@ void PurchaseBook::record(int company, int warehouse, int supplier, int category
     const PurchaseLine& line = lines[i];
     const ItemValues& v = values[i];
     item_.row({nextItem_++, sequence, line.material, line.unit, line.quantity, Money(line.unitPrice),
-               Money(v.goods), Money(v.ipi), Money(v.icmsSt), Money(v.freight), Money(v.expenses),
-               Money(v.itemDiscount), Money(v.invoiceDiscount)});
+               Money(v.goods), AmountOrNull(v.ipi), AmountOrNull(v.icmsSt), AmountOrNull(v.freight),
+               AmountOrNull(v.expenses), AmountOrNull(v.itemDiscount), AmountOrNull(v.invoiceDiscount)});
     const MaterialInfo& material = model_.material(line.material);
     if (situation == 'F' && material.stocked()) {
       const double quantity = line.quantity * line.factor;

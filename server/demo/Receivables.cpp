@@ -184,14 +184,15 @@ void ReceivablesWriter::receive(const ReceivableTitle& title, Day day, Cents amo
   movement.origin = random_.chance(0.15) ? 'B' : 'T';
   const std::int64_t id = bank_.add(movement);
   receipt_.row({nextReceipt_++, title.sequence, static_cast<double>(day), Money(s.amount), Money(s.interest),
-                Money(s.fine), Money(s.discount), Money(s.rebate), Money(s.net()), id});
+                AmountOrNull(s.fine), Money(s.discount), AmountOrNull(s.rebate), Money(s.net()), id});
 }
 
 void ReceivablesWriter::receiveThroughInvoice(const ReceivableTitle& title, Day day, int kind, Cents amount,
                                               bool charges) {
   const Settlement s = charges ? SettlementOn(random_, amount, title.due, day, true) : Settlement{amount};
   invoiceReceipt_.row({nextInvoiceReceipt_++, title.sequence, kind, static_cast<double>(day), Money(s.amount),
-                       Money(s.interest), Money(s.fine), Money(s.discount), Money(s.rebate), Money(s.net())});
+                       Money(s.interest), AmountOrNull(s.fine), Money(s.discount), AmountOrNull(s.rebate),
+                       Money(s.net())});
 }
 
 void ReceivablesWriter::instruct(const ReceivableTitle& title, int instruction, Day day,
@@ -219,8 +220,8 @@ void ReceivablesWriter::settle(const ReceivableTitle& title, const Plan& plan) {
     case Route::Cheque: {
       const Settlement s = SettlementOn(random_, title.value, title.due, day, true);
       cheque_.row({nextCheque_++, title.sequence, QStringLiteral("%1").arg(random_.between(100000, 999999)),
-                   static_cast<double>(day), Money(s.amount), Money(s.interest), Money(s.fine),
-                   Money(s.discount), Money(s.rebate), Money(s.net())});
+                   static_cast<double>(day), Money(s.amount), Money(s.interest), AmountOrNull(s.fine),
+                   Money(s.discount), AmountOrNull(s.rebate), Money(s.net())});
       return;
     }
     case Route::ThroughInvoice:

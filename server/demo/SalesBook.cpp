@@ -54,6 +54,8 @@ int SalesBook::record(int company, int customer, int category, Day day, char sit
     v.product = taxComplement ? 0 : lines[i].value;
     v.icms = taxComplement ? lines[i].value : PercentOf(v.product, icmsRate);
     if (material.icmsSt && operation != 'D') v.icmsSt = PercentOf(v.product, 8.0);
+    // Cleaning products come from industry with IPI, which is passed on to the customer.
+    if (material.ipi && operation != 'D') v.ipi = PercentOf(v.product, 5.0);
     if (operation == 'V' && lines[i].quantity > 0 && random_.chance(0.15))
       v.discount = PercentOf(v.product, random_.between(2, 5));
     if (operation == 'V' || operation == 'R') v.commission = PercentOf(v.product - v.discount, 3.0);
@@ -85,8 +87,8 @@ int SalesBook::record(int company, int customer, int category, Day day, char sit
     item_.row({nextItem_++, sequence, line.product->sequence, material.code,
                line.warehouse ? SqlValue(std::int64_t{line.warehouse}) : SqlValue(Null), line.quantity,
                RoundTo(stockQuantity * material.netWeight, 3), Money(line.unitPrice), Money(v.product),
-               Money(v.freight), Money(v.icms), Money(v.icmsSt), Money(v.ipi), Money(v.expenses),
-               Money(v.discount), Money(v.commission)});
+               AmountOrNull(v.freight), Money(v.icms), AmountOrNull(v.icmsSt), AmountOrNull(v.ipi),
+               AmountOrNull(v.expenses), AmountOrNull(v.discount), Money(v.commission)});
     if (situation == 'C' || stockQuantity <= 0) continue;
     if (operation == 'D')
       stock_.entry(company, line.warehouse, material.code, day, "DV", stockQuantity);

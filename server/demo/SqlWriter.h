@@ -1,6 +1,8 @@
 #pragma once
 // Thin RAII layer over the SQLite C API for bulk inserts: the demo data is written with
 // prepared statements inside one transaction, bypassing the Oracle dialect adapter.
+#include "server/demo/Units.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -27,6 +29,12 @@ template <typename T>
 SqlValue OrNull(const std::optional<T>& value) {
   if (!value) return Null;
   return SqlValue(*value);
+}
+
+// An amount field left blank when there is nothing to charge, as the forms store it.
+inline SqlValue AmountOrNull(Cents cents) {
+  if (cents == 0) return Null;
+  return SqlValue(Money(cents));
 }
 
 class SqliteFile {

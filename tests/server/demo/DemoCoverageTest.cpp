@@ -166,7 +166,7 @@ const Case kReceivables[] = {
     {"a full abatement already taken as a receipt discount",
      "SELECT count(*) FROM \"NORVA_FIN.INSTRUCAO_TITULO\" i JOIN \"NORVA_FIN.RECEBIMENTO_TITULO\" r"
      " USING (SEQUENCIAL_TITULO_RECEBER) WHERE i.CODIGO_INSTRUCAO_COBRANCA = 2"
-     " AND replace(i.COMPLEMENTO, ',', '.') + 0 = round(r.DESCONTO1 + r.DESCONTO2, 2)"},
+     " AND replace(i.COMPLEMENTO, ',', '.') + 0 = round(r.DESCONTO1 + coalesce(r.DESCONTO2, 0), 2)"},
     {"partial abatements",
      "SELECT count(*) FROM \"NORVA_FIN.INSTRUCAO_TITULO\" i"
      " JOIN \"NORVA_FIN.INSTRUCAO_COBRANCA\" c USING (CODIGO_INSTRUCAO_COBRANCA)"

@@ -42,10 +42,12 @@ TEST(DemoFinance, NetValueIsTheAmountWithSurchargesLessDiscounts) {
         "NORVA_FIN.RECEBIMENTO_TITULO_CHEQUE", "NORVA_FIN.RECEBIMENTO_FATURA"}) {
     SCOPED_TRACE(table);
     EXPECT_GT(sql.number(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(table))), 0);
-    EXPECT_EQ(0, sql.number(
-                     QStringLiteral("SELECT count(*) FROM \"%1\" WHERE abs(VALOR + ACRESCIMO1 + ACRESCIMO2"
-                                    " - DESCONTO1 - DESCONTO2 - VALOR_LIQUIDO) > 0.005 OR VALOR_LIQUIDO <= 0")
-                         .arg(QLatin1String(table))));
+    EXPECT_EQ(
+        0, sql.number(QStringLiteral(
+                          "SELECT count(*) FROM \"%1\" WHERE abs(VALOR + ACRESCIMO1 + coalesce(ACRESCIMO2, 0)"
+                          " - DESCONTO1 - coalesce(DESCONTO2, 0) - VALOR_LIQUIDO) > 0.005"
+                          " OR VALOR_LIQUIDO <= 0")
+                          .arg(QLatin1String(table))));
   }
 }
 
