@@ -38,8 +38,7 @@ void loadFontFiles() {
     }
     if (sansFound) return;
   }
-  throw std::runtime_error(
-      "Fonte do relatório não encontrada: Liberation Sans (pacote fonts-liberation2)");
+  throw std::runtime_error("Fonte do relatório não encontrada: Liberation Sans (pacote fonts-liberation2)");
 }
 
 }  // namespace

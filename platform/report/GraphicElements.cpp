@@ -14,8 +14,9 @@ void TppImage::LoadFromFile(const QString& path) {
   QImageReader reader(path);
   QImage picture = reader.read();
   if (picture.isNull())
-    throw std::runtime_error(
-        QStringLiteral("Não foi possível carregar a imagem '%1': %2").arg(path, reader.errorString()).toStdString());
+    throw std::runtime_error(QStringLiteral("Não foi possível carregar a imagem '%1': %2")
+                                 .arg(path, reader.errorString())
+                                 .toStdString());
   picture_ = std::move(picture);
 }
 

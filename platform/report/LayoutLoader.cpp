@@ -95,7 +95,9 @@ class Node {
       if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return value;
       known << QLatin1String(name);
     }
-    fail(path_, QStringLiteral("'%1' inválido: '%2' (valores: %3)").arg(key, text, known.join(QStringLiteral(", "))));
+    fail(
+        path_,
+        QStringLiteral("'%1' inválido: '%2' (valores: %3)").arg(key, text, known.join(QStringLiteral(", "))));
   }
   void CheckAllUsed() const {
     for (const QString& key : object_.keys())
@@ -144,10 +146,11 @@ class Loader {
   void loadPaper(Node node) {
     PaperSpec& paper = root_.Paper();
     paper.kind = node.Enum<PaperKind>(
-        QStringLiteral("size"), {{"Letter", PaperKind::Letter}, {"A4", PaperKind::A4}, {"Custom", PaperKind::Custom}},
-        paper.kind);
+        QStringLiteral("size"),
+        {{"Letter", PaperKind::Letter}, {"A4", PaperKind::A4}, {"Custom", PaperKind::Custom}}, paper.kind);
     if (paper.kind == PaperKind::Custom)
-      paper.customSizeMm = QSizeF(node.Number(QStringLiteral("width")), node.Number(QStringLiteral("height")));
+      paper.customSizeMm =
+          QSizeF(node.Number(QStringLiteral("width")), node.Number(QStringLiteral("height")));
     paper.orientation = node.Enum<Orientation>(
         QStringLiteral("orientation"),
         {{"Portrait", Orientation::Portrait}, {"Landscape", Orientation::Landscape}}, paper.orientation);
@@ -236,9 +239,8 @@ class Loader {
       element = &memo;
     } else if (type == QLatin1String("DBCalc")) {
       auto& calc = loadDB(container.Add<TppDBCalc>(name), node);
-      calc.SetCalcType(
-          node.Enum<CalcType>(QStringLiteral("calcType"), {{"Sum", CalcType::Sum}, {"Count", CalcType::Count}},
-                              CalcType::Sum));
+      calc.SetCalcType(node.Enum<CalcType>(
+          QStringLiteral("calcType"), {{"Sum", CalcType::Sum}, {"Count", CalcType::Count}}, CalcType::Sum));
       calc.SetResetOnPage(node.Bool(QStringLiteral("resetOnPage"), false));
       if (node.Has(QStringLiteral("resetGroup"))) {
         const QString groupName = node.String(QStringLiteral("resetGroup"));
@@ -267,7 +269,8 @@ class Loader {
       auto& image = container.Add<TppImage>(name);
       image.SetStretch(node.Bool(QStringLiteral("stretch"), image.Stretch()));
       image.SetCenter(node.Bool(QStringLiteral("center"), image.Center()));
-      image.SetMaintainAspectRatio(node.Bool(QStringLiteral("maintainAspectRatio"), image.MaintainAspectRatio()));
+      image.SetMaintainAspectRatio(
+          node.Bool(QStringLiteral("maintainAspectRatio"), image.MaintainAspectRatio()));
       if (node.Has(QStringLiteral("file"))) image.LoadFromFile(node.String(QStringLiteral("file")));
       element = &image;
     } else if (type == QLatin1String("Shape")) {
@@ -339,8 +342,9 @@ class Loader {
   }
 
   void loadText(TppTextElement& text, Node& node) {
-    text.SetFont(node.Has(QStringLiteral("font")) ? loadFont(node.Object(QStringLiteral("font")), defaultFont_)
-                                                  : defaultFont_);
+    text.SetFont(node.Has(QStringLiteral("font"))
+                     ? loadFont(node.Object(QStringLiteral("font")), defaultFont_)
+                     : defaultFont_);
     text.SetAlignment(node.Enum<Alignment>(
         QStringLiteral("alignment"),
         {{"Left", Alignment::Left}, {"Right", Alignment::Right}, {"Center", Alignment::Center}},
@@ -364,7 +368,8 @@ class Loader {
     font.bold = node.Bool(QStringLiteral("bold"), font.bold);
     font.italic = node.Bool(QStringLiteral("italic"), font.italic);
     font.underline = node.Bool(QStringLiteral("underline"), font.underline);
-    if (node.Has(QStringLiteral("color"))) font.color = parseColor(node.Value(QStringLiteral("color")), node.Path());
+    if (node.Has(QStringLiteral("color")))
+      font.color = parseColor(node.Value(QStringLiteral("color")), node.Path());
     node.CheckAllUsed();
     return font;
   }
@@ -389,25 +394,30 @@ class Loader {
 
 void LoadLayoutFromJson(TppReport& report, const QByteArray& json, const QString& sourceName) {
   const QString source = sourceName.isEmpty() ? QStringLiteral("layout") : sourceName;
-  QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-  if (error.error != QJsonParseError::NoError)
-    fail(source, QStringLiteral("JSON inválido na posição %1: %2").arg(error.offset).arg(error.errorString()));
-  if (!document.isObject()) fail(source, QStringLiteral("o layout deve ser um objeto JSON"));
+  const auto rethrow = [&source](const std::exception& e) {
+    throw std::runtime_error(
+        QStringLiteral("Layout '%1': %2").arg(source, QString::fromUtf8(e.what())).toStdString());
+  };
   try {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+      fail({}, QStringLiteral("JSON inválido na posição %1: %2").arg(error.offset).arg(error.errorString()));
+    if (!document.isObject()) fail({}, QStringLiteral("o layout deve ser um objeto JSON"));
     Loader(report).LoadRoot(Node(document.object(), QStringLiteral("report")));
   } catch (const LayoutError& e) {
-    throw std::runtime_error(QStringLiteral("Layout '%1': %2").arg(source, QString::fromUtf8(e.what())).toStdString());
+    rethrow(e);
   } catch (const std::invalid_argument& e) {
-    throw std::runtime_error(QStringLiteral("Layout '%1': %2").arg(source, QString::fromUtf8(e.what())).toStdString());
+    rethrow(e);
   }
 }
 
 void LoadLayout(TppReport& report, const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(
-        QStringLiteral("Não foi possível abrir o layout '%1': %2").arg(fileName, file.errorString()).toStdString());
+    throw std::runtime_error(QStringLiteral("Não foi possível abrir o layout '%1': %2")
+                                 .arg(fileName, file.errorString())
+                                 .toStdString());
   LoadLayoutFromJson(report, file.readAll(), fileName);
 }
 

@@ -28,7 +28,8 @@ QString DeviceTypeName(DeviceType type) {
 DeviceType DeviceTypeFromName(const QString& name) {
   for (DeviceType type : {DeviceType::Screen, DeviceType::Printer, DeviceType::PDFFile})
     if (name.compare(DeviceTypeName(type), Qt::CaseInsensitive) == 0) return type;
-  throw std::invalid_argument(QStringLiteral("Tipo de dispositivo desconhecido: '%1'").arg(name).toStdString());
+  throw std::invalid_argument(
+      QStringLiteral("Tipo de dispositivo desconhecido: '%1'").arg(name).toStdString());
 }
 
 TppReport::TppReport() = default;
@@ -43,8 +44,9 @@ TppBand& TppReport::AddBand(BandKind kind, const QString& name, double heightMm)
   if (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter)
     throw std::invalid_argument("Bandas de grupo pertencem ao grupo (TppGroup)");
   if (Band(kind))
-    throw std::invalid_argument(
-        QStringLiteral("O relatório já tem uma banda deste tipo ('%1')").arg(Band(kind)->UserName()).toStdString());
+    throw std::invalid_argument(QStringLiteral("O relatório já tem uma banda deste tipo ('%1')")
+                                    .arg(Band(kind)->UserName())
+                                    .toStdString());
   bands_.push_back(std::make_unique<TppBand>(*this, name, kind));
   bands_.back()->SetHeightMm(heightMm);
   return *bands_.back();
@@ -84,8 +86,10 @@ TppComponent* TppReport::FindComponent(const QString& name) const {
   return Root().components_.value(name.toLower(), nullptr);
 }
 
-QString TppReport::missingComponent(const QString& name) const {
-  return QStringLiteral("Componente '%1' não encontrado no relatório (ou de outro tipo)").arg(name);
+std::string TppReport::missingComponent(const QString& name) const {
+  return QStringLiteral("Componente '%1' não encontrado no relatório (ou de outro tipo)")
+      .arg(name)
+      .toStdString();
 }
 
 void TppReport::RegisterComponent(const QString& name, TppComponent& component) {

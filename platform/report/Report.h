@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -28,13 +29,13 @@ QString DeviceTypeName(DeviceType type);
 DeviceType DeviceTypeFromName(const QString& name);  // "Screen", "Printer", "PDFFile"
 
 struct GenerationProgress {
-  int page = 0;       // pages finished so far
+  int page = 0;        // pages finished so far
   qint64 records = 0;  // detail rows placed so far (all levels)
 };
 
 class TppReport {
  public:
-  TppReport();  // a root report
+  TppReport();                            // a root report
   explicit TppReport(TppReport& parent);  // a child report
   ~TppReport();
   TppReport(const TppReport&) = delete;
@@ -121,7 +122,7 @@ class TppReport {
 
  private:
   friend class Generator;
-  QString missingComponent(const QString& name) const;
+  std::string missingComponent(const QString& name) const;
 
   QString name_;
   TppReport* parent_ = nullptr;

@@ -37,8 +37,8 @@ double TppTextElement::Render(LayoutServices& services, const ElementFrame& fram
   const FontId font = measurer.Intern(font_);
   const QRgb color = font_.color.rgba();
   if (DependsOnPage()) {
-    out.pending.push_back({static_cast<const TppSystemVariable*>(this), font, color, alignment_,
-                           frame.left, frame.top, frame.width});
+    out.pending.push_back({static_cast<const TppSystemVariable*>(this), font, color, alignment_, frame.left,
+                           frame.top, frame.width});
     return frame.height;
   }
   const QString text = Text(services);
@@ -57,8 +57,7 @@ double TppTextElement::Render(LayoutServices& services, const ElementFrame& fram
   const bool grows = allowStretch && Stretches();
   if (!grows) {
     // A box that does not grow keeps the lines that fit, and always its first one.
-    const auto fitting =
-        static_cast<qsizetype>(std::floor((frame.height + kLineTolerance) / metrics.height));
+    const auto fitting = static_cast<qsizetype>(std::floor((frame.height + kLineTolerance) / metrics.height));
     lines = lines.mid(0, std::max<qsizetype>(1, fitting));
   }
   double top = frame.top;
@@ -127,9 +126,11 @@ QString TppSystemVariable::Text(const LayoutServices& services) const {
       return displayFormat_.isEmpty() ? sys::DateTimeToStr(printed)
                                       : sys::FormatDateTime(displayFormat_, printed);
     case SystemVarType::Date:
-      return displayFormat_.isEmpty() ? sys::DateToStr(printed) : sys::FormatDateTime(displayFormat_, printed);
+      return displayFormat_.isEmpty() ? sys::DateToStr(printed)
+                                      : sys::FormatDateTime(displayFormat_, printed);
     case SystemVarType::Time:
-      return displayFormat_.isEmpty() ? sys::TimeToStr(printed) : sys::FormatDateTime(displayFormat_, printed);
+      return displayFormat_.isEmpty() ? sys::TimeToStr(printed)
+                                      : sys::FormatDateTime(displayFormat_, printed);
     default:
       return PageText(1, 1);
   }

@@ -13,9 +13,7 @@ constexpr double kTolerance = 1e-9;
 }  // namespace
 
 struct TextMeasurer::Entry {
-  Entry(const QFont& f, QPaintDevice* device) : font(f), metrics(f, device) {
-    latin.fill(-1.0);
-  }
+  Entry(const QFont& f, QPaintDevice* device) : font(f), metrics(f, device) { latin.fill(-1.0); }
   QFont font;
   QFontMetricsF metrics;
   std::array<double, 256> latin;  // advances in mm; -1 = not measured yet

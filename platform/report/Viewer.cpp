@@ -126,9 +126,7 @@ void TppViewer::GotoPage(int pageNo) {
   if (OnPageChange) OnPageChange();
 }
 
-void TppViewer::showPageStatus() {
-  setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(PageCount()));
-}
+void TppViewer::showPageStatus() { setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(PageCount())); }
 
 void TppViewer::setStatus(const QString& status) {
   if (status == status_) return;
@@ -168,8 +166,8 @@ void TppViewer::updateZoom() {
       pixelsPerMm_ = widthRoom / paper.width();
       // The page is taller than the view, so the vertical bar takes part of the width.
       if (paper.height() * pixelsPerMm_ + 2 * kDeadSpace > room.height())
-        pixelsPerMm_ = std::max(1.0, widthRoom - scrollArea_->verticalScrollBar()->sizeHint().width()) /
-                       paper.width();
+        pixelsPerMm_ =
+            std::max(1.0, widthRoom - scrollArea_->verticalScrollBar()->sizeHint().width()) / paper.width();
       break;
     }
   }

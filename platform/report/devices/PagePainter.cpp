@@ -63,7 +63,8 @@ void PagePainter::Paint(QPainter& painter, int pageIndex, double k, QPointF orig
         tick.moveTo(r.left() + side * 0.2, r.top() + side * 0.52);
         tick.lineTo(r.left() + side * 0.42, r.top() + side * 0.76);
         tick.lineTo(r.left() + side * 0.8, r.top() + side * 0.24);
-        painter.setPen(QPen(Qt::black, std::max(side * 0.12, 0.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(Qt::black, std::max(side * 0.12, 0.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(tick);
       }
     }

@@ -18,11 +18,12 @@ constexpr int kPdfResolution = 1200;
 
 QPageLayout PageLayoutOf(const PaperSpec& paper) {
   const QPageSize size = paper.kind == PaperKind::Letter ? QPageSize(QPageSize::Letter)
-                         : paper.kind == PaperKind::A4   ? QPageSize(QPageSize::A4)
-                                                         : QPageSize(paper.PortraitSizeMm(), QPageSize::Millimeter);
-  return QPageLayout(size,
-                     paper.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                         : paper.kind == PaperKind::A4
+                             ? QPageSize(QPageSize::A4)
+                             : QPageSize(paper.PortraitSizeMm(), QPageSize::Millimeter);
+  return QPageLayout(
+      size, paper.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void WritePdf(const PageModel& pages, const QString& fileName, int firstPage, int lastPage) {

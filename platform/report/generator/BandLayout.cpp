@@ -39,8 +39,9 @@ BandLayout::BandLayout(LayoutServices& services, const TppBand& band, double xOf
     const auto* sub = dynamic_cast<const TppSubReport*>(element);
     if (!sub || !sub->Visible() || !ancestorsShown(*sub)) continue;
     if (sub_)
-      throw std::runtime_error(
-          QStringLiteral("A banda '%1' tem mais de um sub-relatório visível").arg(band.UserName()).toStdString());
+      throw std::runtime_error(QStringLiteral("A banda '%1' tem mais de um sub-relatório visível")
+                                   .arg(band.UserName())
+                                   .toStdString());
     sub_ = sub;
   }
   if (!sub_) return;
@@ -200,7 +201,8 @@ void BandLayout::renderDeferred(Block& out, double height) {
     if (d.block != &out) continue;
     const QRectF& bounds = d.element->BoundsMm();
     const double top = placements_[d.element].top;
-    const ElementFrame frame{xOffset_ + bounds.left(), top, bounds.width(), std::max(bounds.height(), height - top)};
+    const ElementFrame frame{xOffset_ + bounds.left(), top, bounds.width(),
+                             std::max(bounds.height(), height - top)};
     Block drawn;
     d.element->Render(services_, frame, false, drawn);
     out.commands.insert(out.commands.begin() + static_cast<std::ptrdiff_t>(d.index),

@@ -73,9 +73,9 @@ double Generator::CalcValue(const TppDBCalc& calc) const {
 }
 
 void Generator::collectCalcs(const TppReport& report) {
-  for (TppBand* band : {report.Band(BandKind::Title), report.Band(BandKind::Header),
-                        report.Band(BandKind::Detail), report.Band(BandKind::Summary),
-                        report.Band(BandKind::Footer)})
+  for (TppBand* band :
+       {report.Band(BandKind::Title), report.Band(BandKind::Header), report.Band(BandKind::Detail),
+        report.Band(BandKind::Summary), report.Band(BandKind::Footer)})
     if (band) collectCalcs(report, band->Elements());
   for (const auto& group : report.Groups()) {
     collectCalcs(report, group->HeaderBand().Elements());

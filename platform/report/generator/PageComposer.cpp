@@ -96,7 +96,12 @@ void PageComposer::Place(Block block) {
           "O relatório não cabe na página: cabeçalho e rodapé ocupam toda a área de impressão");
     auto [first, rest] = split(block, chooseCut(block, available));
     commit(first, y_);
+    y_ += first.height;
     hasContent_ = true;
+    if (rest.Empty() && rest.height <= kEps) {  // nothing left to draw: no page for it
+      commit(rest, y_);
+      return;
+    }
     NewPage();
     block = std::move(rest);
   }
@@ -164,7 +169,8 @@ std::pair<Block, Block> PageComposer::split(Block& block, double cut) {
     if (bottom > cut + kEps) rest.keepRanges.emplace_back(std::max(0.0, top - cut), bottom - cut);
   first.height = cut;
   first.contributions = std::move(block.contributions);
-  rest.height = std::max(0.0, block.height - cut);
+  // Empty space left over from a band taller than a page is not carried to more pages.
+  rest.height = rest.Empty() ? 0.0 : std::max(0.0, block.height - cut);
   rest.onPlaced = std::move(block.onPlaced);
   return {std::move(first), std::move(rest)};
 }
