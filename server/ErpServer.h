@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace server {
 
@@ -16,11 +17,16 @@ std::shared_ptr<db::sqlite::SessionExtension> ErpServerExtension();
 // Idempotent.
 void InstallEmbeddedServer();
 
-// Creates a new database file holding the empty schema and its reference rows. Throws
-// std::runtime_error when the file exists or cannot be written.
-void CreateDatabase(const QString& path);
+// The role the module enables after connecting by itself.
+inline constexpr char kErpRole[] = "NORVA_USER";
 
-// Stores the role's password as a salted hash in the database settings.
+// Creates a new database file holding the empty schema and its reference rows. The role
+// NORVA_USER exists only when a password is given (a deployment setting). Throws
+// std::runtime_error when the file exists or cannot be written; nothing is left behind.
+void CreateDatabase(const QString& path, const std::optional<QString>& rolePassword = std::nullopt);
+
+// Stores the role's password as a salted hash in the database settings, creating the role
+// when it does not exist yet. Throws std::runtime_error (missing file, empty password).
 void SetRolePassword(const QString& path, const QString& role, const QString& password);
 
 // Shifts the server clock (SYSDATE) by the given number of days, e.g. to stage a clock

@@ -1,0 +1,41 @@
+#pragma once
+// The state the ERP server keeps for one connection: the session's current company,
+// its enabled roles, and the statements its functions run (prepared once per connection).
+#include "platform/db/sqlite/SqliteConnection.h"
+#include "server/CachedStatement.h"
+#include "server/ServerQueries.h"
+
+#include <sqlite3.h>
+#include <QString>
+
+#include <optional>
+#include <set>
+
+namespace server {
+
+struct ServerSession {
+  ServerSession(sqlite3* connection, db::sqlite::OracleSession& oracleSession)
+      : db(connection), oracle(oracleSession) {}
+  ServerSession(const ServerSession&) = delete;
+  ServerSession& operator=(const ServerSession&) = delete;
+
+  sqlite3* const db;
+  db::sqlite::OracleSession& oracle;  // user and NLS settings, shared with the built-ins
+
+  std::optional<sqlite3_int64> empresa;  // set by PKG_NORVA.SET_EMPRESA
+  std::set<QString> enabledRoles;
+
+  CachedStatement empresaStatement{db, queries::kEmpresa};
+  CachedStatement permissaoStatement{db, queries::kPermissaoEmpresa};
+  CachedStatement mensagemErroStatement{db, queries::kMensagemErro};
+  CachedStatement possuiFilhosStatement{db, queries::kPossuiFilhos};
+  CachedStatement saldoEstoqueStatement{db, queries::kSaldoEstoque};
+  CachedStatement custoMedioStatement{db, queries::kCustoMedio};
+  CachedStatement conversaoStatement{db, queries::kConversaoUnidade};
+  CachedStatement clockStatement{db, queries::kSetting};
+  CachedStatement roleStatement{db, queries::kSetting};
+  CachedStatement gravaInconsistenciaStatement{db, queries::kGravaInconsistencia};
+  CachedStatement zeraInconsistenciaStatement{db, queries::kZeraInconsistencia};
+};
+
+}  // namespace server

@@ -1,0 +1,90 @@
+// NORVA_MAT.ESTOQUE_ATUAL_ALMOXARIFADO, NORVA_MAT.CUSTO_MEDIO and
+// NORVA_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA. Any null argument gives null.
+#include "server/FunctionArguments.h"
+#include "server/ServerError.h"
+#include "server/ServerFunctions.h"
+
+namespace server::functions {
+namespace {
+
+ServerSession& SessionOf(sqlite3_context* context) {
+  return *static_cast<ServerSession*>(sqlite3_user_data(context));
+}
+
+void RequireNumbers(std::initializer_list<sqlite3_value*> values) {
+  for (sqlite3_value* value : values) RequireNumber(value);
+}
+
+}  // namespace
+
+std::optional<StockBalance> LastStockBalance(ServerSession& session, sqlite3_value* material,
+                                             sqlite3_value* warehouse, sqlite3_value* date) {
+  RequireNumbers({material, warehouse});
+  const double before = StartOfNextDay(date);
+  StatementRun run(session.saldoEstoqueStatement);
+  run.bindValue(1, material);
+  run.bindValue(2, warehouse);
+  run.bindDouble(3, before);
+  if (!run.step()) return std::nullopt;
+  return StockBalance{run.columnDouble(0), run.columnInt64(1)};
+}
+
+// (material, warehouse, date)
+void EstoqueAtualAlmoxarifado(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  ReportErrors(context, [&] {
+    if (AnyNull(argc, argv)) {
+      sqlite3_result_null(context);
+      return;
+    }
+    const std::optional<StockBalance> balance =
+        LastStockBalance(SessionOf(context), argv[0], argv[1], argv[2]);
+    if (balance) {
+      sqlite3_result_double(context, balance->quantity);
+    } else {
+      sqlite3_result_null(context);
+    }
+  });
+}
+
+// (material, date, company)
+void CustoMedio(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  ReportErrors(context, [&] {
+    if (AnyNull(argc, argv)) {
+      sqlite3_result_null(context);
+      return;
+    }
+    RequireNumbers({argv[0], argv[2]});
+    const double before = StartOfNextDay(argv[1]);
+    StatementRun run(SessionOf(context).custoMedioStatement);
+    run.bindValue(1, argv[0]);
+    run.bindValue(2, argv[2]);
+    run.bindDouble(3, before);
+    if (run.step()) {
+      sqlite3_result_double(context, run.columnDouble(0));
+    } else {
+      sqlite3_result_null(context);
+    }
+  });
+}
+
+// (material, quantity, unit): the quantity in the material's stock unit. A quantity in the
+// stock unit itself, or in a unit without a conversion row, comes back unchanged.
+void QuantidadeConvertida(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  ReportErrors(context, [&] {
+    if (AnyNull(argc, argv)) {
+      sqlite3_result_null(context);
+      return;
+    }
+    RequireNumbers({argv[0], argv[1]});
+    const double quantity = sqlite3_value_double(argv[1]);
+    const auto* unitText = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    const QString unit = QString::fromUtf8(unitText, sqlite3_value_bytes(argv[2]));
+    StatementRun run(SessionOf(context).conversaoStatement);
+    run.bindValue(1, argv[0]);
+    run.bindText(2, unit);
+    const bool convert = run.step() && run.columnText(0) != unit && !run.isNull(1);
+    sqlite3_result_double(context, convert ? quantity * run.columnDouble(1) : quantity);
+  });
+}
+
+}  // namespace server::functions

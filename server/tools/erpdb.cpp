@@ -1,0 +1,267 @@
+// erpdb: creates ERP database files and runs Oracle-dialect SQL against them.
+#include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+#include "server/ErpServer.h"
+#include "server/RoleSecurity.h"
+#include "server/demo/DemoData.h"
+#include "server/tools/ResultPrinter.h"
+#include "server/tools/SqlScript.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kSqlFailed = 1;
+constexpr int kUsageError = 2;
+
+constexpr char kUsage[] = R"(Uso:
+  erpdb create [--demo] [--scale N] [--seed N] [--role-password-file F] ARQUIVO
+      Cria o banco de dados ARQUIVO (não pode existir) com o esquema vazio, ou com os dados
+      de demonstração (--demo; --scale multiplica o volume, --seed escolhe outro conjunto).
+      A senha do papel NORVA_USER vem do arquivo F (legível só pelo dono) ou da variável de
+      ambiente NORVA_ROLE_PASSWORD; sem nenhum dos dois, o papel recebe uma senha aleatória
+      que ninguém conhece (defina-a depois com set-role-password).
+  erpdb sql [--user NOME] ARQUIVO [-c "comando"]
+      Executa comandos no dialeto Oracle numa única conexão (usuário padrão NORVA): o de -c,
+      ou os da entrada padrão, um por linha. O ';' final de um comando SQL é opcional; um
+      bloco anônimo ocupa uma linha, de BEGIN até END;. Linhas vazias e iniciadas por "--"
+      são ignoradas.
+      Cada consulta imprime uma linha de cabeçalho com os nomes das colunas (mesmo sem
+      linhas) e uma linha por registro, colunas separadas por " | ". Nulo sai vazio; números
+      como o Oracle os escreve, com o separador decimal da sessão; datas como dd/mm/aaaa,
+      seguidas de hh:nn:ss quando a hora não é meia-noite.
+      Um comando com erro imprime a mensagem ORA- na saída de erro e encerra com código 1.
+  erpdb set-role-password ARQUIVO
+      Lê a nova senha do papel NORVA_USER da entrada padrão (primeira linha).
+  erpdb set-clock-offset ARQUIVO DIAS
+      Desloca o relógio do servidor (SYSDATE) em DIAS (pode ser fracionário ou negativo).
+  erpdb --help
+)";
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void PrintLine(std::ostream& stream, const QString& text) { stream << text.toStdString() << '\n'; }
+
+QString TakeValue(const QStringList& args, int& i) {
+  if (i + 1 >= args.size()) throw UsageError("a opção " + args[i].toStdString() + " exige um valor");
+  return args[++i];
+}
+
+int PositiveNumber(const QString& text, const char* option) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 1) throw UsageError(std::string(option) + " exige um número inteiro positivo");
+  return value;
+}
+
+QString FirstLine(const QByteArray& bytes) {
+  QByteArray line = bytes;
+  const qsizetype end = line.indexOf('\n');
+  if (end >= 0) line.truncate(end);
+  if (line.endsWith('\r')) line.chop(1);
+  return QString::fromUtf8(line);
+}
+
+// The password file must be private to its owner, as an SSH key is.
+QString ReadPasswordFile(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    throw std::runtime_error("arquivo de senha inexistente: " + path.toStdString());
+  }
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    throw std::runtime_error("o arquivo de senha " + path.toStdString() +
+                             " não pode ser acessível ao grupo nem a outros usuários (use chmod 600)");
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("não foi possível ler " + path.toStdString());
+  return FirstLine(file.readAll());
+}
+
+QString ReadPasswordFromStdin() {
+  const bool terminal = ::isatty(STDIN_FILENO) == 1;
+  termios saved{};
+  if (terminal) {
+    std::cerr << "Senha do papel " << server::kErpRole << ": " << std::flush;
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+  }
+  std::string line;
+  std::getline(std::cin, line);
+  if (terminal) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::cerr << '\n';
+  }
+  return FirstLine(QByteArray::fromStdString(line));
+}
+
+int Create(const QStringList& args) {
+  bool demo = false;
+  std::optional<int> scale;
+  std::optional<int> seed;
+  QString passwordFile;
+  QString path;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (arg == QLatin1String("--demo")) {
+      demo = true;
+    } else if (arg == QLatin1String("--scale")) {
+      scale = PositiveNumber(TakeValue(args, i), "--scale");
+    } else if (arg == QLatin1String("--seed")) {
+      seed = PositiveNumber(TakeValue(args, i), "--seed");
+    } else if (arg == QLatin1String("--role-password-file")) {
+      passwordFile = TakeValue(args, i);
+    } else if (arg.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+      throw UsageError("argumento inesperado: " + arg.toStdString());
+    } else {
+      path = arg;
+    }
+  }
+  if (path.isEmpty()) throw UsageError("informe o arquivo do banco de dados");
+  if ((scale || seed) && !demo) throw UsageError("--scale e --seed valem só com --demo");
+
+  QString password;
+  bool randomPassword = false;
+  if (!passwordFile.isEmpty()) {
+    password = ReadPasswordFile(passwordFile);
+  } else if (!qEnvironmentVariableIsEmpty("NORVA_ROLE_PASSWORD")) {
+    password = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
+  } else {
+    password = server::RandomRolePassword();
+    randomPassword = true;
+  }
+  if (password.isEmpty()) throw std::runtime_error("a senha do papel não pode ser vazia");
+
+  server::CreateDatabase(path, password);
+  if (demo) {
+    server::demo::DemoOptions options;
+    if (scale) options.scale = *scale;
+    if (seed) options.seed = std::uint64_t(*seed);
+    try {
+      server::demo::GenerateDemoData(path, options);
+    } catch (...) {
+      QFile::remove(path);  // a half-made database would only block the next attempt
+      throw;
+    }
+  }
+  PrintLine(std::cout, QStringLiteral("Banco de dados criado: %1").arg(path));
+  if (randomPassword) {
+    PrintLine(std::cerr, QStringLiteral("O papel %1 recebeu uma senha aleatória; defina a senha com "
+                                        "\"erpdb set-role-password %2\".")
+                             .arg(QLatin1String(server::kErpRole), path));
+  }
+  return 0;
+}
+
+bool RunStatement(db::sqlite::SqliteConnection& connection, const QString& statement) {
+  try {
+    const db::ResultSet result = connection.execute(statement, {});
+    if (result.hasResult || !result.columns.empty()) {
+      for (const QString& line : erpdb::ResultLines(result, connection.session().nls))
+        PrintLine(std::cout, line);
+    }
+    return true;
+  } catch (const db::EDatabaseError& e) {
+    std::cout.flush();
+    PrintLine(std::cerr, e.message());
+    return false;
+  }
+}
+
+int Sql(const QStringList& args) {
+  QString user = QStringLiteral("NORVA");
+  QString path;
+  std::optional<QString> command;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (arg == QLatin1String("--user")) {
+      user = TakeValue(args, i);
+    } else if (arg == QLatin1String("-c")) {
+      command = TakeValue(args, i);
+    } else if (arg.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
+      throw UsageError("argumento inesperado: " + arg.toStdString());
+    } else {
+      path = arg;
+    }
+  }
+  if (path.isEmpty()) throw UsageError("informe o arquivo do banco de dados");
+
+  db::sqlite::SqliteConnection connection(path, user, {server::ErpServerExtension()});
+  if (command) {
+    const std::optional<QString> statement = erpdb::StatementOfLine(*command);
+    return !statement || RunStatement(connection, *statement) ? 0 : kSqlFailed;
+  }
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const std::optional<QString> statement = erpdb::StatementOfLine(QString::fromStdString(line));
+    if (statement && !RunStatement(connection, *statement)) return kSqlFailed;
+  }
+  return 0;
+}
+
+int SetRolePassword(const QStringList& args) {
+  if (args.size() != 1) throw UsageError("uso: erpdb set-role-password ARQUIVO");
+  if (!QFile::exists(args[0])) throw std::runtime_error("arquivo inexistente: " + args[0].toStdString());
+  const QString password = ReadPasswordFromStdin();
+  server::SetRolePassword(args[0], QLatin1String(server::kErpRole), password);
+  PrintLine(std::cout, QStringLiteral("Senha do papel %1 definida.").arg(QLatin1String(server::kErpRole)));
+  return 0;
+}
+
+int SetClockOffset(const QStringList& args) {
+  if (args.size() != 2) throw UsageError("uso: erpdb set-clock-offset ARQUIVO DIAS");
+  if (!QFile::exists(args[0])) throw std::runtime_error("arquivo inexistente: " + args[0].toStdString());
+  QString text = args[1];
+  bool ok = false;
+  const double days = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  if (!ok) throw UsageError("DIAS deve ser um número: " + args[1].toStdString());
+  server::SetClockOffset(args[0], days);
+  return 0;
+}
+
+int Dispatch(const QStringList& args) {
+  if (args.isEmpty()) throw UsageError("informe um comando");
+  const QString command = args.front();
+  const QStringList rest = args.mid(1);
+  if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+      command == QLatin1String("help")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (command == QLatin1String("create")) return Create(rest);
+  if (command == QLatin1String("sql")) return Sql(rest);
+  if (command == QLatin1String("set-role-password")) return SetRolePassword(rest);
+  if (command == QLatin1String("set-clock-offset")) return SetClockOffset(rest);
+  throw UsageError("comando desconhecido: " + command.toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  try {
+    return Dispatch(args);
+  } catch (const UsageError& e) {
+    std::cerr << "erpdb: " << e.what() << "\n\n" << kUsage;
+    return kUsageError;
+  } catch (const std::exception& e) {
+    std::cerr << "erpdb: " << e.what() << '\n';
+    return kSqlFailed;
+  }
+}

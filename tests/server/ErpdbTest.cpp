@@ -1,0 +1,138 @@
+// erpdb end to end: the built program, run as a user would.
+#include "platform/sys/DateTime.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+Outcome Erpdb(const QStringList& arguments, const QByteArray& input = {},
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(ERPDB_PATH), arguments);
+  EXPECT_TRUE(process.waitForStarted());
+  process.write(input);
+  process.closeWriteChannel();
+  EXPECT_TRUE(process.waitForFinished(120000));
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QProcessEnvironment WithoutRolePassword() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("NORVA_ROLE_PASSWORD"));
+  return environment;
+}
+
+class ErpdbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("erp.db"));
+    const Outcome created = Erpdb({QStringLiteral("create"), path_}, {}, WithoutRolePassword());
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+  }
+
+  Outcome sql(const QString& statement) {
+    return Erpdb({QStringLiteral("sql"), path_, QStringLiteral("-c"), statement});
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+TEST_F(ErpdbTest, QueryWithoutRowsPrintsItsHeader) {
+  const Outcome outcome =
+      sql(QStringLiteral("select codigo_empresa, razao_social nome from norva_fis.empresa;"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(outcome.out, QStringLiteral("CODIGO_EMPRESA | NOME\n"));
+}
+
+TEST_F(ErpdbTest, FailingStatementPrintsItsOracleErrorAndExitsNonZero) {
+  const Outcome outcome = sql(QStringLiteral("select * from norva.nao_existe"));
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.out.isEmpty());
+  EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("ORA-00942"))) << outcome.err.toStdString();
+}
+
+TEST_F(ErpdbTest, ScriptRunsBlocksAndStatementsOnOneConnection) {
+  const QByteArray script =
+      "-- the module's own settings first\n"
+      "\n"
+      "BEGIN NORVA.SET_NLS_PARAMETERS; END;\n"
+      "INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( 1 , '1,5' )\n"
+      "INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( 2 , '31/01/2024' );\n"
+      "select chave, numero, data, 0.25 quarto from norva.clausula_in order by chave;\n";
+  const Outcome outcome = Erpdb({QStringLiteral("sql"), path_}, script);
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(outcome.out, QStringLiteral("CHAVE | NUMERO | DATA | QUARTO\n"
+                                        "1 | 1,5 |  | ,25\n"
+                                        "2 |  | 31/01/2024 | ,25\n"));
+}
+
+TEST_F(ErpdbTest, ScriptStopsAtTheFirstFailure) {
+  const Outcome outcome =
+      Erpdb({QStringLiteral("sql"), path_},
+            "select 1 um from dual\nselect x from norva.nao_existe\nselect 2 dois from dual\n");
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, QStringLiteral("UM\n1\n"));
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("ORA-00942"))) << outcome.err.toStdString();
+}
+
+TEST_F(ErpdbTest, RolePasswordComesFromAPrivateFileOrStandardInput) {
+  const QString passwordFile = dir_.filePath(QStringLiteral("senha"));
+  QFile file(passwordFile);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("arquivo-secreto\n");
+  file.close();
+  const QString other = dir_.filePath(QStringLiteral("other.db"));
+  const QStringList create = {QStringLiteral("create"), QStringLiteral("--role-password-file"), passwordFile,
+                              other};
+
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+  Outcome outcome = Erpdb(create);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_FALSE(QFile::exists(other));
+
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  outcome = Erpdb(create);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  const QStringList setRole = {QStringLiteral("sql"), other, QStringLiteral("-c"),
+                               QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"arquivo-secreto\"")};
+  EXPECT_EQ(Erpdb(setRole).exitCode, 0);
+
+  // Created without a password: the role exists, but nobody knows its password until set.
+  const QStringList setRoleOnFirst = {QStringLiteral("sql"), path_, QStringLiteral("-c"),
+                                      QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"pela-entrada\"")};
+  outcome = Erpdb(setRoleOnFirst);
+  EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("ORA-01979"))) << outcome.err.toStdString();
+  EXPECT_EQ(Erpdb({QStringLiteral("set-role-password"), path_}, "pela-entrada\n").exitCode, 0);
+  EXPECT_EQ(Erpdb(setRoleOnFirst).exitCode, 0);
+}
+
+TEST_F(ErpdbTest, ClockOffsetMovesSysdate) {
+  EXPECT_EQ(Erpdb({QStringLiteral("set-clock-offset"), path_, QStringLiteral("-1,5")}).exitCode, 0);
+  const double expectedMinutes = (sys::Now() - 1.5) * 1440;
+  const Outcome outcome = sql(QStringLiteral("select trunc(sysdate * 1440) minutos from dual"));
+  ASSERT_TRUE(outcome.out.startsWith(QStringLiteral("MINUTOS\n"))) << outcome.err.toStdString();
+  EXPECT_NEAR(outcome.out.split(QLatin1Char('\n')).at(1).toDouble(), expectedMinutes, 2.0);
+}
+
+TEST_F(ErpdbTest, HelpDocumentsTheColumnSeparator) {
+  const Outcome outcome = Erpdb({QStringLiteral("--help")});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.out.contains(QStringLiteral("\" | \"")));
+  EXPECT_NE(Erpdb({QStringLiteral("sql")}).exitCode, 0);
+}
+
+}  // namespace
