@@ -128,11 +128,38 @@ TEST_F(ErpdbTest, ClockOffsetMovesSysdate) {
   EXPECT_NEAR(outcome.out.split(QLatin1Char('\n')).at(1).toDouble(), expectedMinutes, 2.0);
 }
 
-TEST_F(ErpdbTest, HelpDocumentsTheColumnSeparator) {
-  const Outcome outcome = Erpdb({QStringLiteral("--help")});
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_TRUE(outcome.out.contains(QStringLiteral("\" | \"")));
-  EXPECT_NE(Erpdb({QStringLiteral("sql")}).exitCode, 0);
+TEST_F(ErpdbTest, DemoDatabaseHoldsTheCompanyGroup) {
+  const QString demo = dir_.filePath(QStringLiteral("demo.db"));
+  const Outcome created = Erpdb({QStringLiteral("create"), QStringLiteral("--demo"), QStringLiteral("--seed"),
+                                 QStringLiteral("7"), demo});
+  ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+  const Outcome outcome = Erpdb({QStringLiteral("sql"), demo, QStringLiteral("-c"),
+                                 QStringLiteral("select case when count(*) > 1 then 1 else 0 end grupo "
+                                                "from norva_fis.empresa")});
+  EXPECT_EQ(outcome.out, QStringLiteral("GRUPO\n1\n")) << outcome.err.toStdString();
+}
+
+TEST_F(ErpdbTest, HelpDocumentsTheColumnSeparatorAndMisuseExitsWithTwo) {
+  const Outcome help = Erpdb({QStringLiteral("--help")});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.contains(QStringLiteral("\" | \"")));
+
+  const QStringList misuses[] = {
+      {},
+      {QStringLiteral("sql")},
+      {QStringLiteral("create"), QStringLiteral("--scale"), QStringLiteral("2"),
+       dir_.filePath(QStringLiteral("s.db"))},
+      {QStringLiteral("create"), QStringLiteral("--demo"), QStringLiteral("--scale"), QStringLiteral("zero"),
+       dir_.filePath(QStringLiteral("s.db"))},
+      {QStringLiteral("set-clock-offset"), path_, QStringLiteral("amanhã")},
+      {QStringLiteral("apagar"), path_},
+  };
+  for (const QStringList& arguments : misuses) {
+    const Outcome outcome = Erpdb(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("erpdb: "))) << outcome.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("s.db"))));
 }
 
 }  // namespace
