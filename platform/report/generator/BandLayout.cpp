@@ -34,6 +34,7 @@ BandLayout::BandLayout(LayoutServices& services, const TppBand& band, double xOf
       xOffset_(xOffset),
       dynamic_(band.GetPrintHeight() == PrintHeight::Dynamic) {
   collect(band.Elements());
+  for (const TppPrintable* element : order_) placements_.emplace(element, Placement{});
   if (staticOnly) return;
   for (const TppPrintable* element : order_) {
     const auto* sub = dynamic_cast<const TppSubReport*>(element);
@@ -106,7 +107,8 @@ void BandLayout::start(const TppPrintable& element) {
 
 double BandLayout::topOf(const TppPrintable& element) {
   const QRectF& bounds = element.BoundsMm();
-  if (const TppPrintable* anchor = element.ShiftRelativeTo())
+  const TppPrintable* anchor = element.ShiftRelativeTo();
+  if (anchor && placements_.count(anchor))  // an anchor in another band does not move it
     return bottomOf(*anchor) + (bounds.top() - anchor->BoundsMm().bottom());
   if (const TppRegion* parent = element.ParentRegion()) {
     start(*parent);
