@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -146,7 +148,7 @@ long peakKb() {
   return usage.ru_maxrss;
 }
 
-int runCase(int argc, char** argv, int rows, bool toPdf) {
+int runCase(int argc, char** argv, int rows, bool toPdf, const QString& keepAs = {}) {
   QGuiApplication app(argc, argv);
   db::RegisterDriver("BENCHROWS", std::make_shared<GeneratedDriver>());
   db::Database database("BenchReport");
@@ -171,7 +173,7 @@ int runCase(int argc, char** argv, int rows, bool toPdf) {
   qint64 bytes = 0;
   if (toPdf) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("bench.pdf");
+    const QString path = keepAs.isEmpty() ? dir.filePath("bench.pdf") : keepAs;
     WritePdf(*pages, path);
     bytes = QFileInfo(path).size();
   }
@@ -189,6 +191,11 @@ int main(int argc, char** argv) {
   std::printf("%-8s %-11s %7s %9s %10s %12s %10s %10s\n", "rows", "output", "pages", "seconds", "pages/s",
               "PDF B/page", "RSS0 kB", "peak kB");
   std::fflush(stdout);
+  // "bench_report 100000 pdf [file]" runs one case in this process (for a profiler), and
+  // keeps the PDF file when one is named.
+  if (argc >= 3)
+    return runCase(argc, argv, std::atoi(argv[1]), std::strcmp(argv[2], "pdf") == 0,
+                   argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString());
   for (int rows : {1000, 100000}) {
     for (bool toPdf : {false, true}) {
       const pid_t pid = fork();
