@@ -7,8 +7,8 @@
 // Rewrites, in short: unquoted names fold to upper case; schema objects become their
 // quoted SQLite names (an unaliased table gets its own name as alias); package functions
 // become the registered flat functions; SYSDATE, USER, '' (null), ||, / (ORA-01476 on
-// zero, no integer division), DELETE without FROM, TABLE(f(...)), MINUS, ORDER BY null
-// placement (last when ascending), scalar subqueries (ORA-01427 on a second row), values
+// zero, no integer division), DECODE (as CASE, evaluated lazily), DELETE without FROM, TABLE(f(...)), MINUS,
+// ORDER BY null placement (last when ascending), scalar subqueries (ORA-01427 on a second row), values
 // written into NUMBER/DATE/text columns (converted under the session NLS); bind variables
 // become numbered parameters.
 #include "platform/db/sqlite/OracleErrors.h"

@@ -69,8 +69,13 @@ QString translateMessage(const QString& message) {
       return [text](const QRegularExpressionMatch&) { return QString::fromUtf8(text); };
     };
     r.push_back({QRegularExpression(QStringLiteral("^no such table: ")), fixed(ora::kTableNotFound)});
-    r.push_back({QRegularExpression(QStringLiteral("^no such (?:column|function): (.+)$")),
+    r.push_back({QRegularExpression(QStringLiteral("^no such column: (.+)$")),
                  [](const QRegularExpressionMatch& m) { return InvalidIdentifier(m.captured(1)); }});
+    // Package functions are registered under flat names: SCHEMA__PACKAGE__FUNCTION.
+    r.push_back({QRegularExpression(QStringLiteral("^no such function: (.+)$")),
+                 [](const QRegularExpressionMatch& m) {
+                   return InvalidIdentifier(m.captured(1).replace(QStringLiteral("__"), QStringLiteral(".")));
+                 }});
     r.push_back({QRegularExpression(QStringLiteral("^wrong number of arguments to function")),
                  fixed("ORA-00909: invalid number of arguments")});
     r.push_back({QRegularExpression(QStringLiteral("^ambiguous column name: ")),

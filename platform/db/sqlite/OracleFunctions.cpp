@@ -114,15 +114,8 @@ bool sameValue(const Call& c, int a, int b) {
 
 // --- conditional functions ---------------------------------------------------------
 
-void decode(const Call& c) {
-  if (c.count() < 3) throw EDatabaseError(QStringLiteral("ORA-00938: not enough arguments for function"));
-  int i = 1;
-  for (; i + 1 < c.count(); i += 2) {
-    if (sameValue(c, 0, i)) return c.result(c.raw(i + 1));
-  }
-  if (i < c.count()) return c.result(c.raw(i));  // the default
-  c.resultNull();
-}
+// DECODE's comparison (the adapter turns DECODE into CASE WHEN ORA$DECODE_EQ(...)).
+void decodeEquals(const Call& c) { c.result(qint64(sameValue(c, 0, 1) ? 1 : 0)); }
 
 void nvl(const Call& c) { c.result(c.raw(c.isNull(0) ? 1 : 0)); }
 void nvl2(const Call& c) { c.result(c.raw(c.isNull(0) ? 2 : 1)); }
@@ -398,7 +391,7 @@ struct Definition {
 
 // clang-format off
 const Definition kDefinitions[] = {
-    {"DECODE", -1, true, invoke<decode>},
+    {"ORA$DECODE_EQ", 2, true, invoke<decodeEquals>},
     {"NVL", 2, true, invoke<nvl>},
     {"NVL2", 3, true, invoke<nvl2>},
     {"GREATEST", -1, true, invoke<greatest>},

@@ -7,6 +7,7 @@
 // Besides the Oracle names, the dialect adapter relies on these helpers:
 //   ORA$CONCAT(a, b, ...)   null-tolerant ||, numbers as TO_CHAR prints them
 //   ORA$DIV(a, b)           division with ORA-01476 on zero (SQLite would give null)
+//   ORA$DECODE_EQ(a, b)     DECODE's match: null matches null (DECODE itself becomes CASE)
 //   ORA$USER()              the session user (USER)
 //   ORA$RAISE(n)            raises ORA-n (the scalar subquery guard uses 1427)
 //   ORA$TO_NUMBER_COL(x), ORA$TO_DATE_COL(x), ORA$TO_TEXT_COL(x)

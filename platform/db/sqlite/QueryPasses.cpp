@@ -9,34 +9,12 @@ namespace db::sqlite {
 
 namespace {
 
-struct Range {
-  int first, last;
-};
-
-// Significant ranges of seq[from..to) separated by commas of this level.
-std::vector<Range> splitItems(const Nodes& seq, int from, int to) {
-  std::vector<Range> items;
-  int first = -1, last = -1;
-  for (int i = from; i < to; ++i) {
-    if (!seq[i].significant()) continue;
-    if (seq[i].isSymbol(u",")) {
-      if (first >= 0) items.push_back({first, last});
-      first = last = -1;
-      continue;
-    }
-    if (first < 0) first = i;
-    last = i;
-  }
-  if (first >= 0) items.push_back({first, last});
-  return items;
-}
-
 void replaceWith(Nodes& seq, int first, int last, const QString& text) {
   seq.erase(seq.begin() + first, seq.begin() + last + 1);
   seq.insert(seq.begin() + first, Node::raw(text));
 }
 
-void wrap(Nodes& seq, const Range& r, const QString& function) {
+void wrap(Nodes& seq, const NodeRange& r, const QString& function) {
   replaceWith(seq, r.first, r.last,
               function + QLatin1Char('(') + Render(seq, r.first, r.last) + QLatin1Char(')'));
 }
@@ -249,7 +227,7 @@ SelectList FindSelectList(const Nodes& seq) {
   if (start < 0) return list;
   int end = start;
   while (end < int(seq.size()) && !seq[end].isWord(u"FROM")) ++end;
-  for (const Range& r : splitItems(seq, start, end)) list.items.push_back({r.first, r.last});
+  for (const NodeRange& r : SplitList(seq, start, end)) list.items.push_back({r.first, r.last});
   return list;
 }
 
@@ -294,7 +272,7 @@ void QueryRewriter::orderByNulls(Nodes& seq) {
            !(seq[end].isToken(TokenKind::Word) && terminators.contains(seq[end].token.text))) {
       ++end;
     }
-    const std::vector<Range> items = splitItems(seq, by + 1, end);
+    const std::vector<NodeRange> items = SplitList(seq, by + 1, end);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       bool explicitNulls = false;
       for (int k = it->first; k <= it->last; ++k) explicitNulls = explicitNulls || seq[k].isWord(u"NULLS");
@@ -363,7 +341,7 @@ void QueryRewriter::coerceInsert(Nodes& seq) {
   for (int i = values + 1; i < int(seq.size()); ++i) {
     if (seq[i].kind != Node::Kind::Parens) continue;
     Nodes& row = seq[i].children;
-    const std::vector<Range> items = splitItems(row, 0, int(row.size()));
+    const std::vector<NodeRange> items = SplitList(row, 0, int(row.size()));
     for (int k = int(items.size()) - 1; k >= 0; --k) {
       if (k >= order.size()) continue;
       const QString function = coercion(types.value(order[k]));
@@ -385,7 +363,7 @@ void QueryRewriter::coerceSet(Nodes& seq) {
   if (set < 0) return;
   QHash<QString, QString> types;
   for (const TableColumn& c : columns_(targetSqlite_)) types.insert(c.name.toUpper(), c.declaredType);
-  const std::vector<Range> items = splitItems(seq, set + 1, end);
+  const std::vector<NodeRange> items = SplitList(seq, set + 1, end);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     int eq = -1;
     for (int k = it->first; k <= it->last && eq < 0; ++k) {

@@ -416,6 +416,8 @@ int QueryRewriter::expressionName(Nodes& seq, int i) {
     }
   }
 
+  if (isCall && name.parts.size() == 1 && seq[i].isWord(u"DECODE")) return decode(seq, i, after);
+
   const CatalogEntry* entry = catalog_.find(name.joined());
   if (entry && entry->kind == ObjectKind::Function) {
     const int at = replaceRange(seq, i, name.last,
@@ -435,6 +437,24 @@ int QueryRewriter::expressionName(Nodes& seq, int i) {
     if (!entry && catalog_.hasSchema(name.parts[0])) throw EDatabaseError(InvalidIdentifier(name.joined()));
   }
   return isCall ? callArguments(seq, after) : name.last;
+}
+
+// DECODE becomes CASE: Oracle evaluates only the branch it picks, so that
+// decode(x, 0, 0, y / x) never divides by zero.
+int QueryRewriter::decode(Nodes& seq, int i, int args) {
+  Nodes& inner = seq[args].children;
+  walk(inner, Mode::Expression);
+  const std::vector<NodeRange> items = SplitList(inner, 0, int(inner.size()));
+  if (items.size() < 3) throw EDatabaseError(QStringLiteral("ORA-00938: not enough arguments for function"));
+  auto text = [&](size_t k) { return Render(inner, items[k].first, items[k].last); };
+  const QString expression = text(0);
+  QString result = QStringLiteral("CASE");
+  size_t k = 1;
+  for (; k + 1 < items.size(); k += 2) {
+    result += QStringLiteral(" WHEN ORA$DECODE_EQ(%1, %2) THEN %3").arg(expression, text(k), text(k + 1));
+  }
+  if (k < items.size()) result += QStringLiteral(" ELSE ") + text(k);
+  return replaceRange(seq, i, args, Node::raw(result + QStringLiteral(" END")));
 }
 
 int QueryRewriter::callArguments(Nodes& seq, int parensIndex) {

@@ -40,6 +40,7 @@ class QueryRewriter {
   int afterTable(Nodes& seq, int i, TableUse use, const QString& defaultAlias);
   int expressionName(Nodes& seq, int i);
   int callArguments(Nodes& seq, int parens);
+  int decode(Nodes& seq, int i, int args);
   void bind(Node& node);
 
   // Passes over one level (QueryPasses.cpp).

@@ -103,6 +103,23 @@ QString RenderCompact(const Nodes& nodes, int first, int last) {
   return text;
 }
 
+std::vector<NodeRange> SplitList(const Nodes& nodes, int from, int to) {
+  std::vector<NodeRange> items;
+  int first = -1, last = -1;
+  for (int i = from; i < to; ++i) {
+    if (!nodes[i].significant()) continue;
+    if (nodes[i].isSymbol(u",")) {
+      if (first >= 0) items.push_back({first, last});
+      first = last = -1;
+      continue;
+    }
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (first >= 0) items.push_back({first, last});
+  return items;
+}
+
 int NextSignificant(const Nodes& nodes, int from) {
   for (int i = std::max(from, 0); i < int(nodes.size()); ++i) {
     if (nodes[i].significant()) return i;

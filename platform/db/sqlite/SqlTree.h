@@ -42,6 +42,12 @@ QString Render(const Node& node);
 // Significant tokens only, without blanks: Oracle's name for an unaliased expression.
 QString RenderCompact(const Nodes& nodes, int first, int last);
 
+struct NodeRange {
+  int first, last;  // significant nodes, inclusive
+};
+// The items of nodes[from..to) separated by the commas of this level.
+std::vector<NodeRange> SplitList(const Nodes& nodes, int from, int to);
+
 // Index of the next/previous significant node, or -1.
 int NextSignificant(const Nodes& nodes, int from);
 int PrevSignificant(const Nodes& nodes, int before);

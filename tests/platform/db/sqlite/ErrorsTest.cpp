@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"select to_date('1/2023', 'Q/YYYY') from dual", "ORA-01820"},
         ErrorCase{"select to_char(1, '9X9') from dual", "ORA-01481"},
         ErrorCase{"select 1/0 from dual", "ORA-01476: divisor is equal to zero"},
-        ErrorCase{"select mod(1, 2, 3) from dual", "ORA-00909"}));
+        ErrorCase{"select mod(1, 2, 3) from dual", "ORA-00909"},
+        ErrorCase{"select decode(1, 2) from dual", "ORA-00938"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SingleRow, Errors,
@@ -111,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"insert into norva_fis.empresa (codigo_empresa) values (7)",
                   "ORA-01400: cannot insert NULL into (\"NORVA_FIS\".\"EMPRESA\".\"RAZAO_SOCIAL\")"},
         ErrorCase{"insert into norva_fis.empresa (codigo_empresa, razao_social) values (8)", "ORA-00947"}));
+
+TEST_F(SqliteTest, AFunctionMissingFromTheConnectionIsNamedAsOracleKnowsIt) {
+  connection_->catalog().add(QStringLiteral("NORVA_MAT.PKG_X.FANTASMA"),
+                             {ObjectKind::Function, QStringLiteral("NORVA_MAT__PKG_X__FANTASMA")});
+  EXPECT_EQ(error(QStringLiteral("select norva_mat.pkg_x.fantasma(1) from dual")),
+            QStringLiteral("ORA-00904: \"NORVA_MAT\".\"PKG_X\".\"FANTASMA\": invalid identifier"));
+}
 
 TEST_F(SqliteTest, UnboundVariableFails) {
   EXPECT_EQ(error(QStringLiteral("select 1 from dual where 1 = :nao")),

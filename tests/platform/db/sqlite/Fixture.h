@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace db::sqlite::test {
 
 // What the test extension's procedures leave behind, per connection.

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "select decode(null, null, 'nulo', 'outro'), decode(2, 1, 'um', 2, 'dois'), "
                   "decode(3, 1, 'um', 'outro'), decode(3, 1, 'um'), decode('2', 2, 'num') from dual",
                   "nulo,dois,outro,null,num"},
+        QueryCase{"decode evaluates only the branch it picks",
+                  "select decode(codigo_grupo - 1, 0, 0, 100 / (codigo_grupo - 1)) from norva_mat.material "
+                  "order by codigo_material",
+                  "100;0;0;100"},
         QueryCase{"nulls sort last ascending",
                   "select codigo_material from norva_mat.material order by preco", "200;99;100;300"},
         QueryCase{"nulls sort first descending",
