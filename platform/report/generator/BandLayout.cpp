@@ -217,6 +217,7 @@ void BandLayout::renderDeferred(Block& out, double height) {
 
 Block BandLayout::Whole() {
   Block out;
+  out.commands.reserve(order_.size());
   layOut(false, out);
   for (const TppPrintable* element : order_)
     if (dynamic_cast<const TppRegion*>(element)) bottomOf(*element);

@@ -28,7 +28,9 @@ void PageComposer::End() {
 }
 
 void PageComposer::startPage(int contextLimit) {
+  const std::size_t expected = model_.pages.empty() ? 0 : model_.pages.back().commands.size();
   model_.pages.emplace_back();
+  model_.pages.back().commands.reserve(expected);  // pages of a report are much alike
   pageContributions_.clear();
   const PaperSpec& paper = model_.paper;
   y_ = paper.marginTop;

@@ -128,6 +128,30 @@ class ViewerTest : public QObject {
     QCOMPARE(viewer->HorzPosition(), TppViewer::kLineStep);
   }
 
+  void screenDevicePrintShowsThePagesInAPreview() {
+    report->SetDeviceType(DeviceType::Screen);
+    int shownPages = -1;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      if (auto* shown = modal->findChild<TppViewer*>()) shownPages = shown->PageCount();
+      modal->close();
+    });
+    report->Print();
+    QCOMPARE(shownPages, 3);
+  }
+
+  void pdfDeviceWithTheDialogWritesTheReportFile() {
+    QTemporaryDir dir;
+    report->SetDeviceType(DeviceType::PDFFile);
+    report->SetTextFileName(dir.filePath("relatorio.pdf"));
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    report->Print();
+    QVERIFY(QFile::exists(dir.filePath("relatorio.pdf")));
+  }
+
   void printsThroughTheDialogToTheFileChosenThere() {
     QTemporaryDir dir;
     const QString path = dir.filePath("impresso.pdf");
