@@ -67,11 +67,34 @@ void TControl::SetShowHint(bool show) {
 void TControl::SetLeft(int left) {
   designLeft_ = left;
   widget_.move(left, widget_.y());
+  geometryChanged();
+}
+
+void TControl::SetTop(int top) {
+  widget_.move(widget_.x(), top);
+  geometryChanged();
+}
+
+void TControl::SetWidth(int width) {
+  widget_.resize(width, widget_.height());
+  geometryChanged();
+}
+
+void TControl::SetHeight(int height) {
+  widget_.resize(widget_.width(), height);
+  geometryChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   designLeft_ = left;
   widget_.setGeometry(left, top, width, height);
+  geometryChanged();
+}
+
+void TControl::geometryChanged() {
+  // A hidden widget gets no resize events, so its arranger is asked directly.
+  RequestArrange(widget_);
+  if (QWidget* parent = widget_.parentWidget(); parent && !widget_.isWindow()) RequestArrange(*parent);
 }
 
 void TControl::SetAlign(TAlign align) {

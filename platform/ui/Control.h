@@ -46,9 +46,9 @@ class TControl : public TComponent {
   int Width() const { return widget_.width(); }
   int Height() const { return widget_.height(); }
   void SetLeft(int left);
-  void SetTop(int top) { widget_.move(widget_.x(), top); }
-  void SetWidth(int width) { widget_.resize(width, widget_.height()); }
-  void SetHeight(int height) { widget_.resize(widget_.width(), height); }
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
   void SetBounds(int left, int top, int width, int height);
   // The Left last given, which orders the buttons of a tool bar; -1 when never given.
   int DesignLeft() const { return designLeft_; }
@@ -93,6 +93,9 @@ class TControl : public TComponent {
   KeyRoute routeKeyPress(const QKeyEvent& event, QChar* replacement);
 
  private:
+  // The control's own children and its siblings may need placing again.
+  void geometryChanged();
+
   QWidget& widget_;
   QString hint_;
   bool showHint_ = true;

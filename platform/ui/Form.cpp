@@ -49,14 +49,17 @@ TForm::TForm(QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(false);
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    connect(app, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+    focusConnection_ = connect(app, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
       const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
       if (inside(from) || inside(to)) syncFocus();
     });
   }
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  // Deleting the children below moves the focus; this form must not hear of it any more.
+  disconnect(focusConnection_);
+}
 
 void TForm::AddDescription(const QString& path) { descriptions_ << path; }
 
@@ -81,6 +84,9 @@ void TForm::Initialize() {
     if (binding.component) BindEvent(binding.component, binding.event, binding.handler);
   }
   applyTabOrder();
+  // Containers lay out what the descriptions put in them, children before parents.
+  const QList<QWidget*> widgets = findChildren<QWidget*>();
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) RequestArrange(**it);
   RequestArrange(*this);
   loading_ = false;
   for (QObject* object : findChildren<QObject*>()) {
@@ -188,7 +194,6 @@ void TForm::syncFocus() {
 
 void TForm::Show() {
   show();
-  raise();
   activateWindow();
 }
 

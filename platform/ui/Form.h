@@ -48,8 +48,8 @@ class TForm : public TWidgetControl<QDialog> {
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
-  void SetClientWidth(int width) { resize(width, height()); }
-  void SetClientHeight(int height) { resize(width(), height); }
+  void SetClientWidth(int width) { SetWidth(width); }
+  void SetClientHeight(int height) { SetHeight(height); }
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }
   TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -183,6 +183,7 @@ class TForm : public TWidgetControl<QDialog> {
   bool releasing_ = false;
   int modalResult_ = mrNone;
   // Focus bookkeeping for OnEnter / OnExit.
+  QMetaObject::Connection focusConnection_;
   QPointer<QWidget> entered_;
   bool syncingFocus_ = false;
 };

@@ -1,0 +1,197 @@
+// The controls' own behaviour: date edit, radio group, memo lines, check box, layout.
+#include "platform/sys/DateTime.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/ResourceStrings.h"
+#include "platform/ui/StdCtrls.h"
+#include "tests/platform/ui/TestForms.h"
+#include "tests/platform/ui/TestMain.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ui;
+
+class ControlsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TApplication> app_;
+  TForm* form_ = nullptr;
+  TDateEdit* date_ = nullptr;
+  TEdit* other_ = nullptr;
+  int changes_ = 0;
+
+ private slots:
+  void init() {
+    app_ = std::make_unique<TApplication>();
+    form_ = app_->CreateForm<TForm>();
+    date_ = new TDateEdit(form_);  // owned by the form
+    date_->OnChange = [this](TObject*) { ++changes_; };
+    other_ = new TEdit(form_);
+    other_->move(0, 40);
+    changes_ = 0;
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+  }
+
+  void cleanup() { app_.reset(); }
+
+  void typingADateThroughTheMask_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("date");
+    QTest::addColumn<QString>("textAfterExit");
+    QTest::newRow("a whole date") << "25122024" << sys::EncodeDate(2024, 12, 25) << "25/12/2024";
+    QTest::newRow("leap day") << "29022024" << sys::EncodeDate(2024, 2, 29) << "29/02/2024";
+    QTest::newRow("not a date: the date stays") << "31022023" << 0.0 << "";
+    QTest::newRow("half a date: the date stays") << "2512" << 0.0 << "";
+  }
+
+  void typingADateThroughTheMask() {
+    QFETCH(QString, typed);
+    QFETCH(double, date);
+    QFETCH(QString, textAfterExit);
+    date_->SetFocus();
+    date_->setCursorPosition(0);
+    QTest::keyClicks(date_, typed);
+    QCOMPARE(date_->Date(), date);
+    QCOMPARE(changes_, date == 0 ? 0 : 1);
+    other_->SetFocus();
+    QCOMPARE(date_->Text(), textAfterExit);
+    if (textAfterExit.isEmpty()) QVERIFY(!date_->displayText().contains(QRegularExpression("[0-9]")));
+  }
+
+  void settingTheDateFromCode() {
+    date_->SetDate(sys::EncodeDateTime(2023, 1, 5, 14, 30, 0));
+    QCOMPARE(date_->Date(), sys::EncodeDate(2023, 1, 5));
+    QCOMPARE(date_->Text(), QString("05/01/2023"));
+    QCOMPARE(date_->displayText(), QString("05/01/2023"));
+    QCOMPARE(changes_, 1);
+    date_->SetDate(0);
+    QVERIFY(date_->IsEmpty());
+    QCOMPARE(date_->Text(), QString());
+    QCOMPARE(changes_, 2);
+  }
+
+  void theCalendarsButtons() {
+    date_->DropDown();
+    QFrame* popup = date_->Popup();
+    QVERIFY(popup);
+    auto* today = popup->findChild<QPushButton*>("TodayButton");
+    auto* clear = popup->findChild<QPushButton*>("ClearButton");
+    QCOMPARE(today->text(), QString("Hoje"));
+    QCOMPARE(clear->text(), QString("Limpar"));
+    today->click();
+    QVERIFY(!date_->Popup());
+    QCOMPARE(date_->Date(), sys::Date());
+    date_->DropDown();
+    date_->Popup()->findChild<QPushButton*>("ClearButton")->click();
+    QCOMPARE(date_->Date(), 0.0);
+    QCOMPARE(changes_, 2);
+    // The buttons read their texts when the calendar opens.
+    ResourceStrings::Set(texts::DateEditToday, "Hoy");
+    date_->DropDown();
+    QCOMPARE(date_->Popup()->findChild<QPushButton*>("TodayButton")->text(), QString("Hoy"));
+    ResourceStrings::Reset(texts::DateEditToday);
+    date_->CloseUp();
+  }
+
+  void radioGroupItemsWithValues() {
+    TRadioGroup group(form_);
+    int clicks = 0;
+    group.OnClick = [&](TObject*) { ++clicks; };
+    QJsonArray items;
+    for (const auto& [caption, value] :
+         {std::pair{"Baixa", "B"}, {"Emissão", "E"}, {"Vencimento", "V"}, {"Criação", "C"}}) {
+      items.append(QJsonObject{{"Caption", caption}, {"Value", value}});
+    }
+    group.SetProperty("Items", items);
+    group.SetProperty("Columns", 4);
+    QCOMPARE(group.ItemIndex(), -1);
+    QCOMPARE(group.Value(), QString());
+    group.SetItemIndex(2);
+    QCOMPARE(group.Value(), QString("V"));
+    QCOMPARE(clicks, 1);
+    QVERIFY(group.SetValue("C"));
+    QCOMPARE(group.ItemIndex(), 3);
+    QVERIFY(!group.SetValue("X"));
+    QCOMPARE(group.ItemIndex(), 3);
+    // A translation changes the captions and keeps the values.
+    group.SetProperty("Items", QJsonArray{"Pago", "Emitido", "Vencido", "Creado"});
+    QCOMPARE(group.Items().value(3), QString("Creado"));
+    QCOMPARE(group.Value(), QString("C"));
+    // Four columns: one row.
+    auto buttons = group.findChildren<QRadioButton*>();
+    QCOMPARE(buttons.size(), 4);
+    QCOMPARE(buttons[0]->y(), buttons[3]->y());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, group.SetItemIndex(4));
+  }
+
+  void aClickOnARadioButtonChoosesItsItem() {
+    TRadioGroup group(form_);
+    group.SetItems({"Produtos", "Materiais e Serviços", "Todos"}, {"P", "M", "T"});
+    group.SetItemIndex(0);
+    QStringList seen;
+    group.OnClick = [&](TObject*) { seen << group.Value(); };
+    group.SetBounds(0, 0, 300, 90);
+    group.show();
+    auto buttons = group.findChildren<QRadioButton*>();
+    // On the indicator: a radio button answers only there and on its text.
+    QTest::mouseClick(buttons[2], Qt::LeftButton, {}, QPoint(6, buttons[2]->height() / 2));
+    QCOMPARE(group.ItemIndex(), 2);
+    QCOMPARE(seen, QStringList({"T"}));
+  }
+
+  void memoLines() {
+    TMemo memo(form_);
+    int changed = 0;
+    memo.OnChange = [&](TObject*) { ++changed; };
+    TMemoLines& lines = memo.Lines();
+    QCOMPARE(lines.Count(), 0);
+    lines.Add("10");
+    lines.Add("20");
+    lines.Add("30");
+    QCOMPARE(lines.Count(), 3);
+    QCOMPARE(lines[1], QString("20"));
+    QCOMPARE(lines.IndexOf("30"), 2);
+    lines.Delete(1);
+    QCOMPARE(lines.Text(), QString("10\n30\n"));
+    // Empty lines inside count; a final line break does not.
+    lines.SetText("1\r\n\r\n2\r\n");
+    QCOMPARE(lines.ToStringList(), QStringList({"1", "", "2"}));
+    QCOMPARE(changed, 5);
+    lines.Clear();
+    QCOMPARE(lines.Count(), 0);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, lines.Strings(0));
+  }
+
+  void checkBoxFromCodeAndFromTheUser() {
+    TCheckBox box(form_);
+    int clicks = 0;
+    box.OnClick = [&](TObject*) { ++clicks; };
+    box.SetChecked(true);
+    box.SetChecked(true);
+    QCOMPARE(clicks, 1);
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QVERIFY(!box.Checked());
+    QCOMPARE(clicks, 2);
+    box.OnClick = [](TObject*) { Abort(); };
+    QVERIFY_THROWS_EXCEPTION(EAbort, box.SetChecked(true));
+  }
+
+  void alignedPanelsFollowTheWindow() {
+    TApplication app;
+    auto* form = app.CreateForm<uitest::BaseForm>();
+    auto* toolbarPanel = qobject_cast<QWidget*>(form->FindComponent("Panel_ToolBar"));
+    QCOMPARE(toolbarPanel->geometry(), QRect(0, 0, 320, 37));
+    form->SetClientWidth(500);
+    QCOMPARE(toolbarPanel->width(), 500);
+  }
+};
+
+ERP_QT_TEST(ControlsTest);
+
+#include "ControlsTest.moc"
