@@ -45,6 +45,18 @@ void rejectCommand(const Node& verb) {
   throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement"));
 }
 
+// PL/SQL that a block of the embedded server cannot run.
+bool isProceduralWord(const QString& word) {
+  static const QStringList words = {
+      QStringLiteral("BEGIN"),    QStringLiteral("DECLARE"), QStringLiteral("IF"),
+      QStringLiteral("LOOP"),     QStringLiteral("WHILE"),   QStringLiteral("EXCEPTION"),
+      QStringLiteral("RAISE"),    QStringLiteral("RETURN"),  QStringLiteral("EXECUTE"),
+      QStringLiteral("EXIT"),     QStringLiteral("GOTO"),    QStringLiteral("OPEN"),
+      QStringLiteral("CLOSE"),    QStringLiteral("ELSIF"),   QStringLiteral("PRAGMA"),
+      QStringLiteral("SAVEPOINT")};
+  return words.contains(word);
+}
+
 // SET ROLE name [IDENTIFIED BY password]. Error texts never repeat the password.
 RoleRequest setRole(const std::vector<Token>& tokens) {
   std::vector<Token> words;
@@ -114,7 +126,8 @@ Script Dialect::translate(const QString& oracleSql) const {
         script.statements.push_back(rewriter.statement(std::move(statement)));
       } else if (head.isWord(u"COMMIT") || head.isWord(u"ROLLBACK")) {
         script.statements.push_back(transaction(head));
-      } else if (head.isName() && !(head.isToken(TokenKind::Word) && IsKeyword(head.token.text))) {
+      } else if (head.isName() && !(head.isToken(TokenKind::Word) &&
+                                    (IsKeyword(head.token.text) || isProceduralWord(head.token.text)))) {
         script.statements.push_back(rewriter.call(std::move(statement)));
       } else {
         unsupported(QStringLiteral("comando não suportado em bloco anônimo: %1")

@@ -3,6 +3,8 @@
 // INSERT/UPDATE and the names of unaliased result columns.
 #include "platform/db/sqlite/QueryRewriter.h"
 
+#include "platform/db/DatabaseError.h"
+
 #include <QHash>
 
 namespace db::sqlite {
@@ -203,6 +205,104 @@ QString coercion(const QString& declaredType) {
     if (t.contains(QLatin1String(text))) return QStringLiteral("ORA$TO_TEXT_COL");
   }
   return QString();
+}
+
+bool isSubquery(const Node& node) {
+  if (node.kind != Node::Kind::Parens) return false;
+  const int first = NextSignificant(node.children, 0);
+  return first >= 0 && (node.children[first].isWord(u"SELECT") || node.children[first].isWord(u"WITH"));
+}
+
+// An aggregate call in nodes[first..last], outside subqueries and window functions.
+bool containsAggregate(const Nodes& nodes, int first, int last) {
+  static const QStringList aggregates = {
+      QStringLiteral("COUNT"),  QStringLiteral("SUM"),     QStringLiteral("AVG"),
+      QStringLiteral("MIN"),    QStringLiteral("MAX"),     QStringLiteral("STDDEV"),
+      QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG"), QStringLiteral("VARIANCE")};
+  for (int i = first; i <= last; ++i) {
+    const Node& n = nodes[i];
+    if (n.isToken(TokenKind::Word) && aggregates.contains(n.token.text)) {
+      const int args = NextSignificant(nodes, i + 1);
+      const int over = args < 0 ? -1 : NextSignificant(nodes, args + 1);
+      if (args >= 0 && nodes[args].kind == Node::Kind::Parens &&
+          !(over >= 0 && nodes[over].isWord(u"OVER"))) {
+        return true;
+      }
+    }
+    if ((n.kind == Node::Kind::Parens && !isSubquery(n)) || n.kind == Node::Kind::Case) {
+      if (containsAggregate(n.children, 0, int(n.children.size()) - 1)) return true;
+    }
+  }
+  return false;
+}
+
+// The parts of a plain column reference (a, t.a), or none.
+QStringList columnReference(const Nodes& nodes, int first, int last) {
+  QStringList parts;
+  bool expectName = true;
+  for (int i = first; i <= last; ++i) {
+    const Node& n = nodes[i];
+    if (!n.significant()) continue;
+    if (expectName && n.isName() &&
+        !(n.isToken(TokenKind::Word) && (IsKeyword(n.token.text) || n.isWord(u"NULL")))) {
+      parts << n.name();
+    } else if (!expectName && n.isSymbol(u".")) {
+    } else {
+      return QStringList();
+    }
+    expectName = !expectName;
+  }
+  return expectName ? QStringList() : parts;
+}
+
+// Oracle refuses a plain column that is neither grouped nor aggregated; SQLite would
+// take it from any row of the group.
+void checkCore(const Nodes& seq, int from, int to, const QSet<QString>& aliases) {
+  int select = -1, listEnd = to, group = -1, groupEnd = to;
+  bool having = false;
+  for (int i = from; i < to; ++i) {
+    const Node& n = seq[i];
+    if (select < 0 && n.isWord(u"SELECT")) select = i;
+    if (select >= 0 && listEnd == to && n.isWord(u"FROM")) listEnd = i;
+    const int next = NextSignificant(seq, i + 1);
+    if (n.isWord(u"GROUP") && next >= 0 && seq[next].isWord(u"BY")) group = next;
+    if (group >= 0 && groupEnd == to && i > group && (n.isWord(u"HAVING") || n.isWord(u"ORDER")))
+      groupEnd = i;
+    having = having || n.isWord(u"HAVING");
+  }
+  if (select < 0) return;
+  int start = NextSignificant(seq, select + 1);
+  if (start >= 0 &&
+      (seq[start].isWord(u"DISTINCT") || seq[start].isWord(u"UNIQUE") || seq[start].isWord(u"ALL"))) {
+    ++start;
+  }
+  if (start < 0) return;
+  const std::vector<NodeRange> items = SplitList(seq, start, listEnd);
+  bool aggregated = having;
+  for (const NodeRange& item : items)
+    aggregated = aggregated || containsAggregate(seq, item.first, item.last);
+  if (group < 0 && !aggregated) return;
+
+  QSet<QString> groupTexts, groupColumns;
+  if (group >= 0) {
+    for (const NodeRange& g : SplitList(seq, group + 1, groupEnd)) {
+      groupTexts.insert(RenderCompact(seq, g.first, g.last));
+      const QStringList parts = columnReference(seq, g.first, g.last);
+      if (!parts.isEmpty()) groupColumns.insert(parts.last());
+    }
+  }
+  for (const NodeRange& item : items) {
+    const int alias = ItemAlias(seq, {item.first, item.last});
+    int last = alias < 0 ? item.last : PrevSignificant(seq, alias);
+    if (alias >= 0 && seq[last].isWord(u"AS")) last = PrevSignificant(seq, last);
+    const QStringList parts = columnReference(seq, item.first, last);
+    if (parts.isEmpty()) continue;  // only plain columns are judged
+    if (parts.size() > 1 && !aliases.contains(parts[parts.size() - 2])) continue;  // an outer query's column
+    if (groupTexts.contains(RenderCompact(seq, item.first, last)) || groupColumns.contains(parts.last()))
+      continue;
+    throw EDatabaseError(group >= 0 ? QStringLiteral("ORA-00979: not a GROUP BY expression")
+                                    : QStringLiteral("ORA-00937: not a single-group group function"));
+  }
 }
 
 }  // namespace
@@ -416,6 +516,22 @@ void QueryRewriter::applyNaming(Nodes& seq, const ColumnNaming& naming) const {
     if (naming.names[k].isEmpty()) continue;
     seq.insert(seq.begin() + list.items[k].last + 1,
                Node::raw(QLatin1Char(' ') + QuoteName(naming.names[k])));
+  }
+}
+
+}  // namespace db::sqlite
+
+namespace db::sqlite {
+
+void QueryRewriter::checkGrouping(const Nodes& seq, const QSet<QString>& aliases) const {
+  int start = 0;
+  for (int i = 0; i <= int(seq.size()); ++i) {
+    if (i < int(seq.size()) && !(seq[i].isWord(u"UNION") || seq[i].isWord(u"INTERSECT") ||
+                                 seq[i].isWord(u"EXCEPT") || seq[i].isWord(u"MINUS"))) {
+      continue;
+    }
+    checkCore(seq, start, i, aliases);
+    start = i + 1;
   }
 }
 

@@ -129,13 +129,14 @@ SqliteStatement QueryRewriter::call(Nodes nodes) {
 }
 
 void QueryRewriter::walk(Nodes& seq, Mode mode) {
-  Scope scope{mode, Clause::None};
+  Scope scope;
+  scope.mode = mode;
   for (int i = 0; i < int(seq.size()); ++i) {
     Node& node = seq[i];
     if (!node.significant()) continue;
     if (scope.expectTable) {
       scope.expectTable = false;
-      i = tableReference(seq, i, scope.use);
+      i = tableReference(seq, i, scope);
       continue;
     }
     switch (node.kind) {
@@ -162,6 +163,10 @@ void QueryRewriter::walk(Nodes& seq, Mode mode) {
         if (node.isSymbol(u"@")) unsupported(QStringLiteral("database link (@) não suportado"));
         if (node.isSymbol(u":=")) unsupported(QStringLiteral("atribuição (:=) não suportada"));
         if (node.isSymbol(u"^=")) node.token.text = QStringLiteral("<>");
+        // Characters Oracle refuses but SQLite would read as operators or quotes.
+        if (QStringLiteral("?[]`%&|~{}\\").contains(node.token.text)) {
+          throw EDatabaseError(QStringLiteral("ORA-00911: invalid character"));
+        }
         if (node.isSymbol(u",") && mode == Mode::Query && scope.fromList) {
           scope.expectTable = true;
           scope.use = TableUse::FromList;
@@ -191,7 +196,10 @@ void QueryRewriter::walk(Nodes& seq, Mode mode) {
     }
   }
   arithmetic(seq);
-  if (mode == Mode::Query) orderByNulls(seq);
+  if (mode == Mode::Query) {
+    orderByNulls(seq);
+    checkGrouping(seq, scope.aliases);
+  }
 }
 
 int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
@@ -324,15 +332,18 @@ int QueryRewriter::parens(Nodes& seq, int i, const Scope& scope) {
   return i;
 }
 
-int QueryRewriter::tableReference(Nodes& seq, int i, TableUse use) {
+int QueryRewriter::tableReference(Nodes& seq, int i, Scope& scope) {
+  const TableUse use = scope.use;
   Node& node = seq[i];
   if (node.kind == Node::Kind::Parens) {
     walk(node.children, Mode::Query);  // inline view
-    return afterTable(seq, i, use, QString());
+    return afterTable(seq, i, scope, QString());
   }
   if (node.isWord(u"TABLE")) {
     const int args = NextSignificant(seq, i + 1);
-    if (args >= 0 && seq[args].kind == Node::Kind::Parens) return tableFunction(seq, i, args);
+    if (args >= 0 && seq[args].kind == Node::Kind::Parens) {
+      return afterTable(seq, tableFunction(seq, i, args), scope, QString());
+    }
   }
   if (!node.isName()) return i - 1;  // not a table reference: let the walk look at it
   const DottedName name = dottedName(seq, i);
@@ -342,7 +353,7 @@ int QueryRewriter::tableReference(Nodes& seq, int i, TableUse use) {
     const QString upper = name.parts[0].toUpper();
     if (ctes_.contains(upper)) {
       seq[i].token.text = upper;
-      return afterTable(seq, i, use, QString());
+      return afterTable(seq, i, scope, upper);
     }
     if (!upper.contains(QLatin1Char('.'))) entry = catalog_.find(upper);  // a public synonym such as DUAL
   } else if (name.parts.size() == 2) {
@@ -354,7 +365,7 @@ int QueryRewriter::tableReference(Nodes& seq, int i, TableUse use) {
     targetSqlite_ = entry->target;
   }
   replaceRange(seq, i, name.last, Node::raw(QuoteName(entry->target)));
-  return afterTable(seq, i, use, name.parts.last().toUpper());
+  return afterTable(seq, i, scope, name.parts.last().toUpper());
 }
 
 int QueryRewriter::tableFunction(Nodes& seq, int i, int args) {
@@ -377,17 +388,21 @@ int QueryRewriter::tableFunction(Nodes& seq, int i, int args) {
   return i + 1;
 }
 
-int QueryRewriter::afterTable(Nodes& seq, int i, TableUse use, const QString& defaultAlias) {
-  const int next = NextSignificant(seq, i + 1);
-  if (next >= 0 && seq[next].isWord(u"AS")) return next;
+int QueryRewriter::afterTable(Nodes& seq, int i, Scope& scope, const QString& defaultAlias) {
+  int next = NextSignificant(seq, i + 1);
+  const bool as = next >= 0 && seq[next].isWord(u"AS");
+  if (as) next = NextSignificant(seq, next + 1);
   if (next >= 0 && (seq[next].isToken(TokenKind::QuotedName) ||
                     (seq[next].isToken(TokenKind::Word) && !endsTableReference(seq[next].token.text)))) {
-    if (use == TableUse::DmlTarget)
+    scope.aliases.insert(seq[next].name());
+    if (scope.use == TableUse::DmlTarget && !as) {
       seq[next].token.text.prepend(QStringLiteral("AS "));  // SQLite wants AS here
+    }
     return next;
   }
-  if (use == TableUse::FromList && !defaultAlias.isEmpty()) {
+  if (scope.use == TableUse::FromList && !defaultAlias.isEmpty()) {
     // `empresa.codigo_empresa` must keep working after FROM norva_fis.empresa.
+    scope.aliases.insert(defaultAlias);
     seq.insert(seq.begin() + i + 1, Node::raw(QLatin1Char(' ') + defaultAlias));
     return i + 1;
   }

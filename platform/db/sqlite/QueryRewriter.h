@@ -23,11 +23,12 @@ class QueryRewriter {
   enum class TableUse { FromList, DmlTarget, InsertTarget };
 
   struct Scope {
-    Mode mode;
-    Clause clause;
+    Mode mode = Mode::Query;
+    Clause clause = Clause::None;
     bool fromList = false;  // inside FROM ... up to WHERE/GROUP/ORDER/...: a comma starts a table
     bool expectTable = false;
     TableUse use = TableUse::FromList;
+    QSet<QString> aliases;  // the tables of this level, as its columns name them
   };
 
   // Names, binds, literals, subqueries and keywords, then the operators of this level.
@@ -35,9 +36,9 @@ class QueryRewriter {
   int keyword(Nodes& seq, int i, Scope& scope);  // -1: not a clause keyword
   int withClause(Nodes& seq, int i);
   int parens(Nodes& seq, int i, const Scope& scope);
-  int tableReference(Nodes& seq, int i, TableUse use);
+  int tableReference(Nodes& seq, int i, Scope& scope);
   int tableFunction(Nodes& seq, int i, int args);
-  int afterTable(Nodes& seq, int i, TableUse use, const QString& defaultAlias);
+  int afterTable(Nodes& seq, int i, Scope& scope, const QString& defaultAlias);
   int expressionName(Nodes& seq, int i);
   int callArguments(Nodes& seq, int parens);
   int decode(Nodes& seq, int i, int args);
@@ -49,6 +50,7 @@ class QueryRewriter {
   void guardScalar(Nodes& query);
   void coerceInsert(Nodes& seq);
   void coerceSet(Nodes& seq);
+  void checkGrouping(const Nodes& seq, const QSet<QString>& aliases) const;
   struct ColumnNaming {
     std::vector<QString> names;  // Oracle's name for unaliased expressions; empty: none needed
     std::vector<bool> dates;

@@ -100,7 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"begin norva.nada; end;",
                   "ORA-06550: line 1, column 7: PLS-00201: identifier 'NORVA.NADA'"},
         ErrorCase{"begin norva.pkg_norva.get_empresa; end;", "ORA-06550: line 1, column 7: PLS-00221"},
-        ErrorCase{"begin select 1 from dual; end;", "ORA-00900"}));
+        ErrorCase{"begin select 1 from dual; end;", "ORA-00900"},
+        ErrorCase{"begin norva.set_nls_parameters; exception when others then null; end;",
+                  "ORA-00900: comando não suportado em bloco anônimo: EXCEPTION"},
+        ErrorCase{"select * from norva_mat.material where codigo_material = ?", "ORA-00911"},
+        ErrorCase{"select [descricao] from norva_mat.material", "ORA-00911"},
+        ErrorCase{"select 7 % 2 from dual", "ORA-00911"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Grouping, Errors,
+    ::testing::Values(
+        ErrorCase{"select codigo_grupo, descricao, count(*) from norva_mat.material group by codigo_grupo",
+                  "ORA-00979: not a GROUP BY expression"},
+        ErrorCase{"select m.descricao, sum(preco) from norva_mat.material m", "ORA-00937"},
+        ErrorCase{
+            "select 1 x from dual union all select descricao from norva_mat.material having count(*) > 0",
+            "ORA-00937"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Constraints, Errors,

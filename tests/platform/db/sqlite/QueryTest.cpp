@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "select decode(codigo_grupo - 1, 0, 0, 100 / (codigo_grupo - 1)) from norva_mat.material "
                   "order by codigo_material",
                   "100;0;0;100"},
+        QueryCase{"grouped columns, qualified or not, and an outer column",
+                  "select m.codigo_grupo, count(*), (select a.nome from norva_mat.material x "
+                  "where x.codigo_grupo = 1 group by x.codigo_grupo) n from norva_mat.material m, "
+                  "norva_mat.almoxarifado a where a.codigo_almoxarifado = 10 group by codigo_grupo, a.nome "
+                  "order by 1",
+                  "1,2,Central;2,2,Central"},
         QueryCase{"nulls sort last ascending",
                   "select codigo_material from norva_mat.material order by preco", "200;99;100;300"},
         QueryCase{"nulls sort first descending",
