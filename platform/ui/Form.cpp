@@ -89,8 +89,11 @@ void TForm::Initialize() {
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) RequestArrange(**it);
   RequestArrange(*this);
   loading_ = false;
-  for (QObject* object : findChildren<QObject*>()) {
-    if (TComponent* component = AsComponent(object)) component->Loaded();
+  // Loaded may replace children (a translated radio group rebuilds its buttons).
+  std::vector<QPointer<QObject>> loaded;
+  for (QObject* object : findChildren<QObject*>()) loaded.emplace_back(object);
+  for (const QPointer<QObject>& object : loaded) {
+    if (TComponent* component = object ? AsComponent(object) : nullptr) component->Loaded();
   }
   if (OnCreate) {
     const TNotifyEvent handler = OnCreate;

@@ -27,9 +27,15 @@ TRadioGroup::TRadioGroup(QWidget* parent) : TWidgetControl<QGroupBox>(parent), g
 
 void TRadioGroup::SetItems(const QStringList& captions, const QStringList& values) {
   if (!values.isEmpty() || captions.size() != captions_.size()) values_ = values;
+  const bool sameCount = captions.size() == captions_.size();
   captions_ = captions;
   if (itemIndex_ >= Count()) itemIndex_ = -1;
-  rebuild();
+  if (!sameCount || buttons_.size() != static_cast<std::size_t>(Count())) {
+    rebuild();
+    return;
+  }
+  // New texts only (a translation): the buttons, their state and the focus stay.
+  for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setText(captions_[static_cast<int>(i)]);
 }
 
 void TRadioGroup::rebuild() {
