@@ -73,6 +73,11 @@ class SqliteConnection final : public DriverConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
+  // Runs Oracle SQL (see Dialect.h). Result columns: a table column's declared type decides
+  // (DATE -> DateTime, text -> String, BLOB -> Blob, numbers -> Float); an expression takes
+  // the type of its first non-null value, so a computed date (MIN(data), data + 1) comes back
+  // as Float unless it is SYSDATE, TO_DATE(...) or TRUNC/ROUND of those. Whole numbers
+  // arrive as double, and an empty text as null.
   ResultSet execute(const QString& sql, const std::vector<BoundParam>& params) override;
   QString userName() const override;
 
