@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace report {
 
@@ -88,6 +89,10 @@ QString TppDBElement::fieldText() const {
   const TppDBPipeline* pipeline = EffectivePipeline();
   if (!pipeline || dataField_.isEmpty()) return {};
   const db::Field* field = pipeline->FindField(dataField_);
+  if (!field && pipeline->Active())
+    throw std::runtime_error(QStringLiteral("Campo '%1' não encontrado no pipeline '%2' (%3)")
+                                 .arg(dataField_, pipeline->UserName(), UserName())
+                                 .toStdString());
   if (!field || pipeline->IsEmpty() || field->IsNull()) return {};
   if (displayFormat_.isEmpty()) return field->DisplayText();
   switch (field->DataType()) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace reporttest;
 
 namespace {
@@ -62,6 +64,13 @@ TEST_F(Pipelines, NullsPrintEmpty) {
   value.SetDisplayFormat("0.00");
   const auto pages = report.Generate();
   EXPECT_EQ(Texts(*pages, 0), QStringList({"x", "y", "2,00", "FIM"}));
+}
+
+TEST_F(Pipelines, UnknownFieldOfAnOpenPipelineIsAnError) {
+  AddField(*summary, main, "NO_SUCH_FIELD", 50, 0);
+  EXPECT_THROW(report.Generate(), std::runtime_error);
+  main.Query()->Close();
+  EXPECT_NO_THROW(report.Generate());  // a closed pipeline has no fields to check
 }
 
 }  // namespace
