@@ -222,6 +222,15 @@ void TControl::SetProperty(const QString& name, const QJsonValue& value) {
     SetBackgroundColor(widget_, *color);
   } else if (name == QLatin1String("Font")) {
     if (!value.isObject() || !ApplyFont(widget_, value.toObject())) badValue(name, value);
+  } else if (name == QLatin1String("Cursor")) {
+    const QString cursor = stringValue(name, value);
+    if (cursor == QLatin1String("crHandPoint")) {
+      widget_.setCursor(Qt::PointingHandCursor);
+    } else if (cursor == QLatin1String("crDefault")) {
+      widget_.unsetCursor();
+    } else {
+      badValue(name, value);
+    }
   } else if (name == QLatin1String("PopupMenu")) {
     const QString menuName = stringValue(name, value);
     TForm* form = OwnerForm();

@@ -79,7 +79,8 @@ class TControl : public TComponent {
 
   // Properties: Left, Top, Width, Height, Align ("alTop"...), Visible, Enabled, Hint,
   // ShowHint, TabOrder, TabStop, Color ("clWhite", "#rrggbb"), Font ({"Name", "Size" or
-  // "Height", "Bold", "Italic", "Color"}), PopupMenu (a component name), plus Name, Tag.
+  // "Height", "Bold", "Italic", "Color"}), Cursor ("crDefault", "crHandPoint"),
+  // PopupMenu (a component name), plus Name, Tag.
   void SetProperty(const QString& name, const QJsonValue& value) override;
   TEventRef EventByName(const QString& name) override;
 

@@ -75,6 +75,8 @@ QString TDateEdit::Text() const { return date_ == 0 ? QString() : formatDate(dat
 
 void TDateEdit::SetDate(sys::TDateTime date) {
   const sys::TDateTime day = date == 0 ? 0 : sys::DateOf(date);
+  // A date that cannot be shown fails here, before anything changes.
+  if (day != 0) formatDate(day);
   const bool changed = day != date_;
   date_ = day;
   showDate();

@@ -195,6 +195,11 @@ void TForm::syncFocus() {
   }
 }
 
+void TForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  setWindowFlag(Qt::FramelessWindowHint, style == bsNone);
+}
+
 void TForm::Show() {
   show();
   activateWindow();

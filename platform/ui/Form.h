@@ -53,7 +53,8 @@ class TForm : public TWidgetControl<QDialog> {
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }
   TBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
+  // bsNone: no frame nor title bar; bsSingle, bsDialog, bsToolWindow: not resizable.
+  void SetBorderStyle(TBorderStyle style);
   // On: the form's OnKeyDown and OnKeyPress see every key before the focused control.
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool preview) { keyPreview_ = preview; }

@@ -1,12 +1,14 @@
 #include "platform/ui/FormLoader.h"
 
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ChoiceCtrls.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StdCtrls.h"
@@ -36,6 +38,9 @@ QHash<QString, ComponentFactory>& registry() {
       {QStringLiteral("TEdit"), WidgetFactory<TEdit>()},
       {QStringLiteral("TMemo"), WidgetFactory<TMemo>()},
       {QStringLiteral("TCheckBox"), WidgetFactory<TCheckBox>()},
+      {QStringLiteral("TComboBox"), WidgetFactory<TComboBox>()},
+      {QStringLiteral("TRadioButton"), WidgetFactory<TRadioButton>()},
+      {QStringLiteral("TImage"), WidgetFactory<TImage>()},
       {QStringLiteral("TRadioGroup"), WidgetFactory<TRadioGroup>()},
       {QStringLiteral("TDateEdit"), WidgetFactory<TDateEdit>()},
       {QStringLiteral("TDBLookupComboBox"), WidgetFactory<TDBLookupComboBox>()},

@@ -248,6 +248,10 @@ void TMemo::SetProperty(const QString& name, const QJsonValue& value) {
     SetReadOnly(boolValue(name, value));
   } else if (name == QLatin1String("WordWrap")) {
     SetWordWrap(boolValue(name, value));
+  } else if (name == QLatin1String("BorderStyle")) {
+    const QString border = stringValue(name, value);
+    if (border != QLatin1String("bsNone") && border != QLatin1String("bsSingle")) badValue(name, value);
+    setFrameShape(border == QLatin1String("bsNone") ? QFrame::NoFrame : QFrame::StyledPanel);
   } else if (name == QLatin1String("ScrollBars")) {
     const QString bars = stringValue(name, value);
     const bool vertical = bars == QLatin1String("ssVertical") || bars == QLatin1String("ssBoth");

@@ -112,7 +112,7 @@ class TMemo : public TWidgetControl<QPlainTextEdit> {
   TNotifyEvent OnChange;
 
   // Also: Lines (a list of strings), Text, ReadOnly, WordWrap, ScrollBars ("ssNone",
-  // "ssVertical", "ssHorizontal", "ssBoth").
+  // "ssVertical", "ssHorizontal", "ssBoth"), BorderStyle ("bsNone", "bsSingle").
   void SetProperty(const QString& name, const QJsonValue& value) override;
   TEventRef EventByName(const QString& name) override;
 

@@ -1,6 +1,9 @@
 // The controls' own behaviour: date edit, radio group, memo lines, check box, layout.
+#include "platform/sys/ConvertError.h"
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ChoiceCtrls.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ResourceStrings.h"
@@ -72,6 +75,10 @@ class ControlsTest : public QObject {
     date_->SetDate(0);
     QVERIFY(date_->IsEmpty());
     QCOMPARE(date_->Text(), QString());
+    QCOMPARE(changes_, 2);
+    // A day count beyond year 9999 fails and changes nothing.
+    QVERIFY_THROWS_EXCEPTION(sys::EConvertError, date_->SetDate(1e9));
+    QVERIFY(date_->IsEmpty());
     QCOMPARE(changes_, 2);
   }
 
@@ -180,6 +187,32 @@ class ControlsTest : public QObject {
     QCOMPARE(clicks, 2);
     box.OnClick = [](TObject*) { Abort(); };
     QVERIFY_THROWS_EXCEPTION(EAbort, box.SetChecked(true));
+  }
+
+  void comboBoxAndRadioButtons() {
+    TComboBox combo(form_);
+    combo.SetProperty("Items", QJsonArray{"Excel", "PDF"});
+    int changed = 0;
+    combo.OnChange = [&](TObject*) { ++changed; };
+    combo.SetItemIndex(1);
+    QCOMPARE(combo.Text(), QString("PDF"));
+    QCOMPARE(changed, 0);
+    combo.show();
+    combo.SetFocus();
+    QTest::keyClick(&combo, Qt::Key_Up);
+    QCOMPARE(combo.ItemIndex(), 0);
+    QCOMPARE(changed, 1);
+
+    TPanel panel(form_);
+    TRadioButton upper(&panel);
+    TRadioButton lower(&panel);
+    QStringList clicked;
+    upper.OnClick = [&](TObject*) { clicked << "upper"; };
+    lower.OnClick = [&](TObject*) { clicked << "lower"; };
+    upper.SetChecked(true);
+    lower.SetChecked(true);
+    QVERIFY(!upper.Checked());
+    QCOMPARE(clicked, QStringList({"upper", "lower"}));
   }
 
   void alignedPanelsFollowTheWindow() {
