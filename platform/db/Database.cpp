@@ -1,8 +1,10 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace db {
 
@@ -22,6 +24,8 @@ QString aliasKey(const QString& alias) { return alias.toUpper(); }
 Database::Database(const QString& databaseName) { SetDatabaseName(databaseName); }
 
 Database::~Database() {
+  for (Query* query : dataSets_) query->openedOn_ = nullptr;
+  dataSets_.clear();
   Close();
   const QString key = aliasKey(databaseName_);
   if (aliases().value(key) == this) aliases().remove(key);
@@ -97,6 +101,23 @@ void Database::SetHandle(DriverConnection* handle) {
   Close();
   connection_ = handle;
 }
+
+void Database::CloseDataSets() {
+  // A query's close events may close others: take them one at a time from the list as
+  // it is now. A close event that raises stops here and goes on to the caller.
+  while (!dataSets_.empty()) {
+    Query* query = dataSets_.back();
+    query->Close();
+    // One that its own AfterClose opened again is let go, so the loop ends.
+    detachDataSet(query);
+  }
+}
+
+void Database::attachDataSet(Query* query) {
+  if (std::find(dataSets_.begin(), dataSets_.end(), query) == dataSets_.end()) dataSets_.push_back(query);
+}
+
+void Database::detachDataSet(Query* query) { std::erase(dataSets_, query); }
 
 DriverConnection& Database::Connection() {
   if (!connection_) Open();

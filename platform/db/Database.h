@@ -8,15 +8,20 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
+
+class Query;
 
 class Database {
  public:
   Database() = default;
   // Registers the alias; a name already taken -> EDatabaseError.
   explicit Database(const QString& databaseName);
-  ~Database();  // closes an owned connection and leaves the alias registry
+  // Closes an owned connection and leaves the alias registry. Queries still open on it
+  // keep their rows but forget the database.
+  ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
@@ -61,15 +66,28 @@ class Database {
   // The open connection; logs in first when closed, as a query on a closed database does.
   DriverConnection& Connection();
 
+  // The queries open on this database: a query joins when it opens here and leaves
+  // when it closes or dies.
+  int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
+  Query* DataSets(int index) const { return dataSets_.at(index); }
+  // Closes every query open on this database (their close events run); the connection
+  // stays as it is.
+  void CloseDataSets();
+
   std::function<void(Database&)> AfterConnect;
 
  private:
+  friend class Query;
+  void attachDataSet(Query* query);
+  void detachDataSet(Query* query);
+
   QString databaseName_;
   QString driverName_;
   QStringList params_;
   bool loginPrompt_ = true;
   std::unique_ptr<DriverConnection> owned_;
   DriverConnection* connection_ = nullptr;  // owned_.get() or the adopted handle
+  std::vector<Query*> dataSets_;
 };
 
 }  // namespace db

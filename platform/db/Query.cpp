@@ -34,20 +34,22 @@ void Query::sqlChanged() {
   params_.Rebuild(ParseSqlParamNames(sql_.Lines().join(QLatin1Char('\n'))));
 }
 
-ResultSet Query::run() {
+ResultSet Query::run(Database** used) {
   if (sql_.Lines().join(QString()).trimmed().isEmpty())
     throw EDatabaseError(QStringLiteral("Nenhuma instrução SQL disponível"));
   Database* database = Database::FindDatabase(databaseName_);
   if (!database)
     throw EDatabaseError(QStringLiteral("Banco de dados '%1' não encontrado").arg(databaseName_));
   const std::vector<BoundParam> bound = params_.ToBound();
+  if (used) *used = database;
   return database->Connection().execute(sql_.Lines().join(QLatin1Char('\n')), bound);
 }
 
 void Query::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
-  ResultSet result = run();
+  Database* database = nullptr;
+  ResultSet result = run(&database);
   rowsAffected_ = result.rowsAffected;
   if (!result.hasResult)
     throw EDatabaseError(QStringLiteral("A instrução SQL não retorna um conjunto de dados"));
@@ -59,6 +61,8 @@ void Query::Open() {
   current_ = rows_.empty() ? -1 : 0;
   bof_ = true;
   eof_ = rows_.empty();
+  openedOn_ = database;
+  database->attachDataSet(this);
   setState(DataSetState::Browse);
 
   // An exception from here on leaves the query open, as the VCL does.
@@ -76,6 +80,8 @@ void Query::Close() {
 // Links hear of the close while the fields still exist, so they can let go of them.
 void Query::closeCursor() {
   if (!Active()) return;
+  if (openedOn_) openedOn_->detachDataSet(this);
+  openedOn_ = nullptr;
   editBuffer_.clear();
   current_ = -1;
   bof_ = eof_ = true;

@@ -15,6 +15,7 @@
 namespace db {
 
 class DataSource;
+class Database;
 
 enum class DataSetState { Inactive, Browse, Edit };
 
@@ -129,9 +130,10 @@ class Query {
  private:
   friend class Field;
   friend class DataSource;
+  friend class Database;
 
   void sqlChanged();
-  ResultSet run();
+  ResultSet run(Database** database = nullptr);
   void closeCursor();  // no events
   void setState(DataSetState state);
   void checkActive() const;
@@ -148,6 +150,7 @@ class Query {
   void detach(DataSource* source);
 
   QString databaseName_;
+  Database* openedOn_ = nullptr;  // the database this query is open on, while it is
   SqlLines sql_;
   db::Params params_;
   db::Fields fields_;

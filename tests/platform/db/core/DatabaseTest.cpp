@@ -131,5 +131,49 @@ TEST_F(DatabaseLogin, FailuresLeaveTheDatabaseClosed) {
   }
 }
 
+TEST_F(DatabaseLogin, CloseDataSetsClosesTheQueriesOpenOnItOnly) {
+  server->respond = [](const Statement&) { return Rows({{"CODIGO", FieldType::Float, 0}}, {{1.0}, {2.0}}); };
+  FakeConnection host(server);
+  database.SetHandle(&host);
+  Database other(QStringLiteral("Outra"));
+  other.SetHandle(&host);
+
+  auto first = std::make_unique<Query>(QStringLiteral("Data_Base"));
+  Query second(QStringLiteral("DATA_BASE"));
+  Query elsewhere(QStringLiteral("Outra"));
+  Query neverOpened(QStringLiteral("Data_Base"));
+  int closeEvents = 0;
+  second.AfterClose = [&](Query&) { ++closeEvents; };
+  for (Query* query : {first.get(), &second, &elsewhere}) {
+    query->SQL().Add(QStringLiteral("select codigo from norva_fis.empresa"));
+    query->Open();
+  }
+  EXPECT_EQ(database.DataSetCount(), 2);
+
+  // A query that closes or dies on its own leaves the list.
+  first.reset();
+  EXPECT_EQ(database.DataSetCount(), 1);
+
+  database.CloseDataSets();
+  EXPECT_FALSE(second.Active());
+  EXPECT_EQ(closeEvents, 1);
+  EXPECT_EQ(database.DataSetCount(), 0);
+  EXPECT_TRUE(elsewhere.Active());
+  EXPECT_TRUE(database.Connected());  // the connection is not touched
+
+  // A query left open when its database goes keeps its rows.
+  second.Open();
+  {
+    Database gone(QStringLiteral("Passageira"));
+    gone.SetHandle(&host);
+    neverOpened.SetDatabaseName(QStringLiteral("Passageira"));
+    neverOpened.SQL().Add(QStringLiteral("select codigo from norva_fis.empresa"));
+    neverOpened.Open();
+  }
+  EXPECT_EQ(neverOpened.RecordCount(), 2);
+  neverOpened.Close();
+  EXPECT_EQ(database.DataSetCount(), 1);
+}
+
 }  // namespace
 }  // namespace db::test
