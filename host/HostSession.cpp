@@ -1,0 +1,82 @@
+#include "host/HostSession.h"
+
+#include "platform/db/Query.h"
+#include "server/ErpServer.h"
+#include "server/demo/DemoData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <optional>
+#include <stdexcept>
+
+namespace host {
+
+HostSession::HostSession(const SessionSettings& settings) {
+  if (!QFileInfo::exists(settings.databaseFile)) {
+    throw std::runtime_error(
+        QStringLiteral("Banco de dados não encontrado: %1").arg(settings.databaseFile).toStdString());
+  }
+  server::InstallEmbeddedServer();
+  database_.SetDriverName(QStringLiteral("ORACLE"));
+  database_.SetLoginPrompt(false);
+  database_.Params() = QStringList{
+      QStringLiteral("SERVER NAME=%1").arg(settings.databaseFile),
+      QStringLiteral("USER NAME=%1").arg(settings.userName),
+      QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+      QStringLiteral("ENABLE INTEGERS=FALSE"),
+      QStringLiteral("LANGUAGE=%1").arg(settings.language),
+      QStringLiteral("DEFAULT COMPANY=%1").arg(settings.company),
+  };
+  database_.Open();
+
+  db::Query query{QLatin1String(kAlias)};
+  query.SQL().Add(QStringLiteral("BEGIN NORVA.SET_NLS_PARAMETERS; END;"));
+  query.ExecSQL();
+  query.SQL().Clear();
+  query.SQL().Add(QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"));
+  query.ParamByName(QStringLiteral("empresa")).SetAsFloat(settings.company);
+  query.ExecSQL();
+}
+
+HostSession::~HostSession() = default;
+
+void HostSession::WriteSessionParameters() {
+  db::Query query{QLatin1String(kAlias)};
+  query.SQL().Add(QStringLiteral("delete norva.norva_session where name like '*BDE*%'"));
+  query.ExecSQL();
+  query.SQL().Clear();
+  query.SQL().Add(QStringLiteral("insert into norva.norva_session (name, c_value, n_value)"));
+  query.SQL().Add(QStringLiteral("values (:name, :c_value, :n_value)"));
+  int order = 0;
+  for (const QString& line : database_.Params()) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    const QString name = line.left(eq);
+    if (name.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0) continue;
+    query.ParamByName(QStringLiteral("name")).SetAsString(QStringLiteral("*BDE*") + name);
+    query.ParamByName(QStringLiteral("c_value")).SetAsString(eq < 0 ? QString() : line.mid(eq + 1));
+    query.ParamByName(QStringLiteral("n_value")).SetAsFloat(++order);
+    query.ExecSQL();
+  }
+}
+
+bool EnsureDemoDatabase(const QString& path) {
+  if (QFileInfo::exists(path)) return false;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta de %1").arg(path).toStdString());
+  }
+  // The role exists only when the deployment gives its password.
+  const QString rolePassword = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
+  server::CreateDatabase(path, rolePassword.isEmpty() ? std::nullopt : std::optional<QString>(rolePassword));
+  try {
+    server::demo::GenerateDemoData(path, server::demo::DemoOptions{});
+  } catch (...) {
+    // A database without its demo rows would be taken for a finished one next time.
+    QFile::remove(path);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,141 @@
+// erp-host: the stand-in of the ERP's desktop application. It opens the ERP database,
+// hands its connection and parameters to the income statement plug-in, offers the
+// report in its menu, and unloads the plug-in when it closes.
+#include "host/HostOptions.h"
+#include "host/HostSession.h"
+#include "host/HostWindow.h"
+#include "host/PluginLibrary.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+void printLine(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+QString osUserName() {
+  const QString user = qEnvironmentVariable("USER");
+  return user.isEmpty() ? QStringLiteral("NORVA") : user.toUpper();
+}
+
+// Closes every window of the plug-in that is open (the report window, a message box),
+// telling which; true when there was one.
+bool closePluginWindows(const QWidget& mainWindow, const std::function<void(const QString&)>& trace) {
+  bool closed = false;
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    trace(QStringLiteral("Janela fechada: %1").arg(modal->windowTitle()));
+    modal->close();
+    if (QApplication::activeModalWidget() == modal) modal->hide();
+    closed = true;
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == &mainWindow || !window->isVisible()) continue;
+    trace(QStringLiteral("Janela fechada: %1").arg(window->windowTitle()));
+    window->close();
+    closed = true;
+  }
+  return closed;
+}
+
+int run(QApplication& application, const host::HostOptions& options) {
+  const auto trace = [&options](const QString& step) {
+    if (options.trace) printLine(stdout, step);
+  };
+  const QString binDir = QCoreApplication::applicationDirPath();
+
+  QString databaseFile = options.database;
+  if (databaseFile.isEmpty()) {
+    databaseFile = host::DefaultDatabasePath(binDir);
+    if (host::EnsureDemoDatabase(databaseFile))
+      trace(QStringLiteral("Banco de demonstração criado: %1").arg(databaseFile));
+  }
+  host::HostSession session({databaseFile, osUserName(), options.language, options.company});
+  session.WriteSessionParameters();
+  trace(QStringLiteral("Conectado a %1").arg(databaseFile));
+
+  auto plugin =
+      std::make_unique<host::PluginLibrary>(QDir(binDir).filePath(QLatin1String(kPluginLibraryName)));
+  trace(QStringLiteral("Módulo carregado: %1").arg(plugin->Path()));
+  plugin->DBSync(0, session.Handle(), 0);
+  trace(QStringLiteral("DBSync"));
+
+  int status = 0;
+  {
+    host::HostWindow window(*plugin, options.modal,
+                            QStringLiteral("Banco de dados: %1\nEmpresa: %2\n\nRelatórios > %3")
+                                .arg(QDir::toNativeSeparators(databaseFile))
+                                .arg(options.company)
+                                .arg(QString::fromUtf8(host::HostWindow::kReportEntry)),
+                            trace);
+    window.show();
+
+    QTimer closer;
+    if (options.closeAfterMs) {
+      // Closes what the plug-in shows after the delay; once nothing is left open, the host.
+      closer.setInterval(*options.closeAfterMs);
+      QObject::connect(&closer, &QTimer::timeout, [&window, &trace] {
+        if (!closePluginWindows(window, trace)) window.close();
+      });
+      closer.start();
+    }
+    if (options.openReport) QTimer::singleShot(0, &window, &host::HostWindow::OpenReport);
+    status = application.exec();
+    closer.stop();
+  }
+
+  plugin->LibExit();
+  trace(QStringLiteral("LibExit"));
+  plugin.reset();
+  trace(QStringLiteral("Módulo descarregado"));
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::HostOptions options;
+  try {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    options = host::ParseHostOptions(args);
+  } catch (const host::EUsageError& error) {
+    std::fprintf(stderr, "erp-host: %s\n\n", error.what());
+    printLine(stderr, host::HostUsage());
+    return kUsageError;
+  }
+  if (options.help) {
+    printLine(stdout, host::HostUsage());
+    return 0;
+  }
+  if (!host::DisplayAvailable(QProcessEnvironment::systemEnvironment())) {
+    printLine(stderr, QStringLiteral("erp-host: não há tela disponível para mostrar as janelas (DISPLAY e "
+                                     "WAYLAND_DISPLAY estão vazias). Rode numa sessão gráfica, ou defina "
+                                     "QT_QPA_PLATFORM (por exemplo, QT_QPA_PLATFORM=offscreen)."));
+    return kFailed;
+  }
+
+  QApplication application(argc, argv);
+  application.setApplicationName(QStringLiteral("erp-host"));
+  try {
+    return run(application, options);
+  } catch (const std::exception& error) {
+    const QString message = QString::fromUtf8(error.what());
+    printLine(stderr, QStringLiteral("erp-host: %1").arg(message));
+    if (!options.closeAfterMs) QMessageBox::critical(nullptr, QStringLiteral("Erro"), message);
+    return kFailed;
+  }
+}

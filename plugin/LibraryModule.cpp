@@ -1,0 +1,108 @@
+#include "plugin/LibraryModule.h"
+
+#include "platform/sys/Format.h"
+#include "platform/sys/FormatSettings.h"
+#include "plugin/DBRoutines.h"
+#include "plugin/Toolkit.h"
+#include "plugin/U_Datamodule_Library.h"
+#include "plugin/U_Erro.h"
+#include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal2.h"
+#include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
+#include "server/ErpServer.h"
+
+#include <QCoreApplication>
+
+namespace plugin {
+
+namespace {
+
+// Clears the module-level reference, then frees the window; an empty one is skipped.
+template <class F>
+void freeStartupForm(TModuleApplication& application, F*& reference) {
+  F* form = reference;
+  reference = nullptr;
+  if (form) application.FreeForm(form);
+}
+
+}  // namespace
+
+LibraryModule::LibraryModule() : application_(std::make_unique<TModuleApplication>()) {
+  try {
+    start();
+  } catch (...) {
+    Exit();
+    throw;
+  }
+}
+
+void LibraryModule::start() {
+  server::InstallEmbeddedServer();
+  InitializeToolkit();
+  TModuleApplication& application = *application_;
+  application.CreateForm(F_PesquisaGlobal);
+  application.CreateForm(F_PesquisaGlobal2);
+  application.CreateForm(F_PesquisaGlobal5);
+  application.CreateForm(F_PesquisaGlobal5Report);
+  application.CreateForm(F_Erro);
+  application.CreateDataModule(DataModule_Library);
+  sys::FormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+LibraryModule::~LibraryModule() {
+  // Forgotten rather than freed when the process's Qt application is already gone (the
+  // host quit before unloading): its windows cannot be destroyed without it, and the
+  // process is ending anyway.
+  if (!QCoreApplication::instance()) (void)application_.release();
+  application_.reset();
+  F_RDemonstrativoResultadoExercicio = nullptr;
+}
+
+void LibraryModule::handleException(const std::exception& error) {
+  if (F_Erro) {
+    F_Erro->Translate(error);
+  } else {
+    ui::TApplication::ShowException(error);
+  }
+}
+
+void LibraryModule::DBSync(db::DriverConnection* hostConnection) {
+  TModuleApplication& application = *application_;
+  application.Handle();
+  application.OnException = [this](const std::exception& error) { handleException(error); };
+
+  if (!DataModule_Library) throw std::runtime_error("O módulo de dados não existe (LibExit já foi chamada)");
+  db::Database& database = DataModule_Library->Database1;
+  database.CloseDataSets();
+  database.Close();
+  database.SetHandle(hostConnection);
+  const QString params = LeParametrosSessao();
+  database.SetHandle(nullptr);
+  database.Params() = params.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  database.SetHandle(hostConnection);
+
+  const int language = sys::TryStrToInt(database.ParamValue(QStringLiteral("LANGUAGE"))).value_or(1);
+  DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(language);
+}
+
+void LibraryModule::ShowReport(bool modal) {
+  application_->CreateForm(F_RDemonstrativoResultadoExercicio);
+  F_RDemonstrativoResultadoExercicio->ExibeFormulario(modal);
+}
+
+void LibraryModule::Exit() {
+  TModuleApplication& application = *application_;
+  freeStartupForm(application, F_PesquisaGlobal);
+  freeStartupForm(application, F_PesquisaGlobal2);
+  freeStartupForm(application, F_PesquisaGlobal5);
+  freeStartupForm(application, F_PesquisaGlobal5Report);
+  freeStartupForm(application, F_Erro);
+  TDataModule_Library* dataModule = DataModule_Library;
+  DataModule_Library = nullptr;
+  if (dataModule) application.FreeDataModule(dataModule);
+  FinalizeToolkit();
+}
+
+}  // namespace plugin

@@ -1,0 +1,5 @@
+#include "search/C_PesquisaGlobal2.h"
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2() { SetName(QStringLiteral("F_PesquisaGlobal2")); }

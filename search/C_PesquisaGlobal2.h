@@ -1,0 +1,14 @@
+#pragma once
+// The shared single-selection search dialog F_PesquisaGlobal2: created hidden at library
+// load and kept until LibExit. Its search behaviour comes later; for now it is a plain
+// window.
+#include "platform/ui/Form.h"
+
+class TF_PesquisaGlobal2 : public ui::TForm {
+  Q_OBJECT
+ public:
+  TF_PesquisaGlobal2();
+};
+
+// The module's one instance (owned by the module's application object), or null.
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;

@@ -1,0 +1,5 @@
+#include "search/C_PesquisaGlobal5.h"
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5() { SetName(QStringLiteral("F_PesquisaGlobal5")); }

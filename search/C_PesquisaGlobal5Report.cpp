@@ -1,0 +1,5 @@
+#include "search/C_PesquisaGlobal5Report.h"
+
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report() { SetName(QStringLiteral("F_PesquisaGlobal5Report")); }

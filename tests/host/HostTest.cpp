@@ -1,0 +1,166 @@
+// The host application: its options, the session rows it leaves for the plug-in, and
+// the real program loading the real plug-in in a process of its own.
+#include "host/HostOptions.h"
+#include "host/HostSession.h"
+#include "platform/db/Query.h"
+#include "tests/platform/ui/TestMain.h"
+#include "tests/plugin/PluginFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// Runs erp-host with the arguments and environment given; false when it did not finish.
+struct HostRun {
+  int exitCode = -1;
+  QString out, err;
+};
+
+HostRun runHost(const QStringList& args, const QProcessEnvironment& environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(ERP_HOST_PATH), args);
+  HostRun run;
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    run.err = QStringLiteral("erp-host não terminou");
+    return run;
+  }
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  run.err = QString::fromLocal8Bit(process.readAllStandardError());
+  return run;
+}
+
+QProcessEnvironment offscreen() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return environment;
+}
+
+}  // namespace
+
+class HostTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void optionsAreParsed() {
+    const host::HostOptions defaults = host::ParseHostOptions({});
+    QVERIFY(defaults.database.isEmpty());
+    QCOMPARE(defaults.language, 1);
+    QCOMPARE(defaults.company, 1);
+    QVERIFY(defaults.modal);
+    QVERIFY(!defaults.openReport && !defaults.help && !defaults.closeAfterMs);
+
+    const host::HostOptions all =
+        host::ParseHostOptions({"--database", "/tmp/x.db", "--language", "3", "--company", "12",
+                                "--non-modal", "--open-report", "--close-after-ms", "250", "--trace"});
+    QCOMPARE(all.database, QString("/tmp/x.db"));
+    QCOMPARE(all.language, 3);
+    QCOMPARE(all.company, 12);
+    QVERIFY(!all.modal);
+    QVERIFY(all.openReport && all.trace);
+    QCOMPARE(all.closeAfterMs, std::optional<int>(250));
+    QVERIFY(host::ParseHostOptions({"--help"}).help);
+
+    const QStringList refused[] = {{"--company"},
+                                   {"--company", "0"},
+                                   {"--language", "um"},
+                                   {"--desconhecida"},
+                                   {"--close-after-ms", "-5"}};
+    for (const QStringList& args : refused) {
+      QVERIFY_THROWS_EXCEPTION(host::EUsageError, host::ParseHostOptions(args));
+    }
+  }
+
+  void aDisplayIsNeededUnlessAPlatformIsChosen() {
+    struct Case {
+      const char* variable;  // nullptr: none set
+      bool available;
+    };
+    const Case cases[] = {
+        {nullptr, false}, {"DISPLAY", true}, {"WAYLAND_DISPLAY", true}, {"QT_QPA_PLATFORM", true}};
+    for (const Case& c : cases) {
+      QProcessEnvironment environment;
+      environment.insert("HOME", "/tmp");
+      if (c.variable) environment.insert(c.variable, ":0");
+      QCOMPARE(host::DisplayAvailable(environment), c.available);
+    }
+    QCOMPARE(host::DefaultDatabasePath("/x/build/bin"), QString("/x/build/demo/erp.db"));
+  }
+
+  void theSessionRowsCarryTheParametersInOrderWithoutAPassword() {
+    const plugintest::ErpDatabaseFile file;
+    const QString& path = file.Path();
+    host::HostSession session({path, "MARIA", 3, 12});
+    session.WriteSessionParameters();
+    session.WriteSessionParameters();  // a second hand-over replaces the first
+
+    db::Query rows{QLatin1String(host::HostSession::kAlias)};
+    rows.SQL().Add(
+        "select name, c_value, n_value, norva.pkg_norva.get_empresa empresa from norva.norva_session "
+        "order by n_value");
+    rows.Open();
+    QStringList written;
+    for (; !rows.Eof(); rows.Next()) {
+      written << rows.FieldByName("NAME").AsString() + "=" + rows.FieldByName("C_VALUE").AsString();
+      QCOMPARE(rows.FieldByName("N_VALUE").AsInteger(), rows.RecNo());
+      QCOMPARE(rows.FieldByName("EMPRESA").AsInteger(), 12);
+    }
+    QCOMPARE(written, QStringList({QStringLiteral("*BDE*SERVER NAME=%1").arg(path), "*BDE*USER NAME=MARIA",
+                                   "*BDE*SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "*BDE*ENABLE INTEGERS=FALSE",
+                                   "*BDE*LANGUAGE=3", "*BDE*DEFAULT COMPANY=12"}));
+  }
+
+  // The real program: loads the library with dlopen, syncs, opens the report window,
+  // closes it, calls LibExit and unloads.
+  void theHostRunsThePluginFromLoadToUnload() {
+    const plugintest::ErpDatabaseFile file;
+    const QString& path = file.Path();
+    const QString pluginPath =
+        QFileInfo(QStringLiteral(ERP_HOST_PATH)).dir().filePath("libDemonstrativoResultado.so");
+    const QString closed = QString::fromUtf8("Janela fechada: Demonstrativo do Resultado do Exercício");
+    const QString returned = QStringLiteral("Ex_F_RDemonstrativoResultadoExercicio retornou");
+    struct Case {
+      QStringList extra;
+      QStringList reportSteps;
+    };
+    const Case cases[] = {
+        // Modal: the export returns once the window is closed.
+        {{}, {"Ex_F_RDemonstrativoResultadoExercicio(1)", closed, returned}},
+        {{"--non-modal"}, {"Ex_F_RDemonstrativoResultadoExercicio(0)", returned, closed}},
+    };
+    for (const Case& c : cases) {
+      const HostRun run = runHost(QStringList{"--database", path, "--language", "3", "--open-report",
+                                              "--close-after-ms", "300", "--trace"} +
+                                      c.extra,
+                                  offscreen());
+      QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+      QVERIFY2(!run.err.contains("erp-host:"), qPrintable(run.err));
+      const QStringList expected =
+          QStringList{QStringLiteral("Conectado a %1").arg(path),
+                      QString::fromUtf8("Módulo carregado: %1").arg(pluginPath), "DBSync"} +
+          c.reportSteps + QStringList{"LibExit", QString::fromUtf8("Módulo descarregado")};
+      QCOMPARE(run.out.split('\n', Qt::SkipEmptyParts), expected);
+    }
+  }
+
+  void withoutADisplayTheHostSaysSoAndFails() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    const HostRun run = runHost({}, environment);
+    QVERIFY(run.exitCode != 0);
+    QVERIFY2(run.err.contains(QString::fromUtf8("não há tela disponível")), qPrintable(run.err));
+
+    const HostRun help = runHost({"--help"}, environment);
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("--open-report"));
+  }
+};
+
+ERP_QT_TEST(HostTest);
+#include "HostTest.moc"
