@@ -14,6 +14,7 @@
 #include "server/ErpServer.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 
 namespace plugin {
 
@@ -52,11 +53,31 @@ void LibraryModule::start() {
 }
 
 LibraryModule::~LibraryModule() {
-  // Forgotten rather than freed when the process's Qt application is already gone (the
-  // host quit before unloading): its windows cannot be destroyed without it, and the
-  // process is ending anyway.
-  if (!QCoreApplication::instance()) (void)application_.release();
+  if (!QCoreApplication::instance()) {
+    // The process's Qt application is already gone (the host quit before unloading):
+    // windows cannot be destroyed without it, and the process is ending anyway, so they
+    // are forgotten rather than freed.
+    (void)application_.release();
+    forgetReferences();
+    return;
+  }
+  // A host that unloads without LibExit: the start-up objects go here, in their order.
+  try {
+    Exit();
+  } catch (const std::exception& error) {
+    qCritical("Falha ao liberar o módulo: %s", error.what());
+  }
   application_.reset();
+  F_RDemonstrativoResultadoExercicio = nullptr;
+}
+
+void LibraryModule::forgetReferences() {
+  F_PesquisaGlobal = nullptr;
+  F_PesquisaGlobal2 = nullptr;
+  F_PesquisaGlobal5 = nullptr;
+  F_PesquisaGlobal5Report = nullptr;
+  F_Erro = nullptr;
+  DataModule_Library = nullptr;
   F_RDemonstrativoResultadoExercicio = nullptr;
 }
 

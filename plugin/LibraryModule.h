@@ -18,8 +18,9 @@ class LibraryModule {
   // object; last, the short date format "dd/mm/yyyy". A failure frees whatever was
   // created and goes on to the caller.
   LibraryModule();
-  // Unload: the module's application object goes with every window still open (the
-  // non-modal report windows), then the Qt application when it was created here.
+  // Unload: the start-up objects when LibExit has not freed them, then the module's
+  // application object with every window still open (the non-modal report windows),
+  // then the Qt application when it was created here.
   ~LibraryModule();
   LibraryModule(const LibraryModule&) = delete;
   LibraryModule& operator=(const LibraryModule&) = delete;
@@ -31,14 +32,16 @@ class LibraryModule {
   // The report export: a new report window, shown modally (after the clock check) or
   // not.
   void ShowReport(bool modal);
-  // LibExit: frees the six start-up objects (each reference cleared first) and ends the
-  // module's use of the toolkit.
+  // LibExit: frees the six start-up objects (each reference cleared first; an empty one
+  // is skipped) and ends the module's use of the toolkit.
   void Exit();
 
   TModuleApplication& Application() { return *application_; }
 
  private:
   void start();
+  // Clears every module-level reference to the module's objects.
+  static void forgetReferences();
   // Where an exception of the module goes: the error dialog when DBSync has installed
   // it and it still exists, else a plain error box.
   void handleException(const std::exception& error);

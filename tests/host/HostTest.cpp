@@ -2,14 +2,18 @@
 // the real program loading the real plug-in in a process of its own.
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
+#include "host/HostWindow.h"
+#include "host/PluginLibrary.h"
 #include "platform/db/Query.h"
 #include "tests/platform/ui/TestMain.h"
 #include "tests/plugin/PluginFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -114,6 +118,35 @@ class HostTest : public QObject {
     QCOMPARE(written, QStringList({QStringLiteral("*BDE*SERVER NAME=%1").arg(path), "*BDE*USER NAME=MARIA",
                                    "*BDE*SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "*BDE*ENABLE INTEGERS=FALSE",
                                    "*BDE*LANGUAGE=3", "*BDE*DEFAULT COMPANY=12"}));
+  }
+
+  // The menu entry, reached with the keyboard as a user does, calls the report export of
+  // the plug-in loaded into this process.
+  void theMenuEntryOpensTheReportFromTheLoadedPlugin() {
+    const plugintest::ErpDatabaseFile file;
+    host::HostSession session({file.Path(), "NORVA", 1, 1});
+    session.WriteSessionParameters();
+    auto plugin = std::make_unique<host::PluginLibrary>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kPluginLibraryName)));
+    plugin->DBSync(0, session.Handle(), 0);
+    QStringList steps;
+    {
+      host::HostWindow window(*plugin, true, "ERP", [&steps](const QString& step) { steps << step; });
+      window.show();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      uitest::ModalWatchdog watchdog;
+      plugintest::ModalCloser closer;
+      QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
+      QTRY_VERIFY(QApplication::activePopupWidget());
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+      QTRY_COMPARE(steps.size(), 2);
+      QCOMPARE(closer.Titles(), QStringList{QString::fromUtf8("Demonstrativo do Resultado do Exercício")});
+      QVERIFY(!watchdog.Fired());
+    }
+    QCOMPARE(steps, QStringList({"Ex_F_RDemonstrativoResultadoExercicio(1)",
+                                 "Ex_F_RDemonstrativoResultadoExercicio retornou"}));
+    plugin->LibExit();
+    plugin.reset();
   }
 
   // The real program: loads the library with dlopen, syncs, opens the report window,
