@@ -43,7 +43,9 @@ QString UserDefinedMessage(const QString& raw, qsizetype afterCode) {
 
 void SetNlsParameters(sqlite3_context* context, int, sqlite3_value**) {
   db::sqlite::NlsSettings& nls = SessionOf(context).oracle.nls;
-  nls.dateFormat = QStringLiteral("DD/MM/YYYY");
+  // The time part is optional on input, so both "31/01/2024" and "31/01/2024 10:30:00"
+  // (what the module sends for a date with a time of day) convert.
+  nls.dateFormat = QStringLiteral("DD/MM/YYYY HH24:MI:SS");
   nls.decimalSeparator = QLatin1Char(',');
   nls.groupSeparator = QLatin1Char('.');
   sqlite3_result_null(context);

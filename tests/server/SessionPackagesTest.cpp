@@ -86,7 +86,7 @@ TEST_F(SessionPackagesTest, ErrorMessagesBecomeShortPortugueseTexts) {
 TEST_F(SessionPackagesTest, NlsParametersLetTheKeyedListTakeNumbersWithDecimalComma) {
   run(QStringLiteral("BEGIN NORVA.SET_NLS_PARAMETERS; END;"));
   const db::sqlite::NlsSettings& nls = connection().session().nls;
-  EXPECT_EQ(nls.dateFormat, QStringLiteral("DD/MM/YYYY"));
+  EXPECT_EQ(nls.dateFormat, QStringLiteral("DD/MM/YYYY HH24:MI:SS"));
   EXPECT_EQ(nls.decimalSeparator, QLatin1Char(','));
   EXPECT_EQ(nls.groupSeparator, QLatin1Char('.'));
 
@@ -94,10 +94,13 @@ TEST_F(SessionPackagesTest, NlsParametersLetTheKeyedListTakeNumbersWithDecimalCo
       {{QStringLiteral("CHAVE"), db::FieldType::Integer, qint64(1)},
        TextParam(QStringLiteral("DADOS"), "1,5")});
   run(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( 2 , '31/01/2024' )"));
+  run(QStringLiteral("INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( 3 , '31/01/2024 18:00:00' )"));
   EXPECT_EQ(std::get<double>(scalar(QStringLiteral("select numero from norva.clausula_in where chave = 1"))),
             1.5);
   EXPECT_EQ(std::get<double>(scalar(QStringLiteral("select data from norva.clausula_in where chave = 2"))),
             Day(2024, 1, 31));
+  EXPECT_DOUBLE_EQ(std::get<double>(scalar(QStringLiteral("select data from norva.clausula_in where chave = 3"))),
+                   Day(2024, 1, 31) + 0.75);
 }
 
 TEST_F(SessionPackagesTest, SessionTablesArePrivateToEachConnection) {
