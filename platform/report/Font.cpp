@@ -60,12 +60,12 @@ QString ResolveFamily(const QString& name) {
   return name;
 }
 
-QFont MakeFont(const FontSpec& spec, double pointSize) {
-  QFont font(ResolveFamily(spec.name));
+QFont MakeFont(const FontSpec& style, double pointSize) {
+  QFont font(ResolveFamily(style.name));
   font.setPointSizeF(pointSize);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setKerning(false);
   // Qt 6.4 has no per-feature switch; skipping shaping leaves Latin text without

@@ -31,8 +31,8 @@ void LoadReportFonts();
 // The family actually used for a report font name ("Arial" -> "Liberation Sans").
 QString ResolveFamily(const QString& name);
 
-// The QFont for a spec at a point size. Hinting, kerning and ligatures are off, so text
+// The QFont for a style at a point size. Hinting, kerning and ligatures are off, so text
 // is as wide on a screen as it was when the page was laid out.
-QFont MakeFont(const FontSpec& spec, double pointSize);
+QFont MakeFont(const FontSpec& style, double pointSize);
 
 }  // namespace report

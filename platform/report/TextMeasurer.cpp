@@ -29,12 +29,12 @@ TextMeasurer::TextMeasurer() : device_(1, 1, QImage::Format_ARGB32) {
 
 TextMeasurer::~TextMeasurer() = default;
 
-FontId TextMeasurer::Intern(const FontSpec& spec) {
-  if (auto it = ids_.find(spec); it != ids_.end()) return it->second;
+FontId TextMeasurer::Intern(const FontSpec& style) {
+  if (auto it = ids_.find(style); it != ids_.end()) return it->second;
   const FontId id = static_cast<FontId>(specs_.size());
-  specs_.push_back(spec);
-  entries_.push_back(std::make_unique<Entry>(MakeFont(spec, spec.size), &device_));
-  ids_.emplace(spec, id);
+  specs_.push_back(style);
+  entries_.push_back(std::make_unique<Entry>(MakeFont(style, style.size), &device_));
+  ids_.emplace(style, id);
   return id;
 }
 

@@ -31,7 +31,7 @@ class TextMeasurer {
   TextMeasurer& operator=(const TextMeasurer&) = delete;
   ~TextMeasurer();
 
-  FontId Intern(const FontSpec& spec);
+  FontId Intern(const FontSpec& style);
   const std::vector<FontSpec>& Fonts() const { return specs_; }
 
   double Width(FontId font, QStringView text) const;  // mm

@@ -17,7 +17,7 @@ void PagePainter::prepareFonts(const QPainter& painter, double pixelsPerMm) {
   // makes one point of the layout take pixelsPerMm * 25.4 / 72 pixels.
   const double factor = pixelsPerMm * kMmPerInch / dpi;
   fonts_.clear();
-  for (const FontSpec& spec : model_.fonts) fonts_.push_back(MakeFont(spec, spec.size * factor));
+  for (const FontSpec& style : model_.fonts) fonts_.push_back(MakeFont(style, style.size * factor));
   fontsScale_ = pixelsPerMm;
   fontsDpi_ = dpi;
 }
