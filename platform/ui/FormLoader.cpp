@@ -6,6 +6,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
@@ -45,6 +46,8 @@ QHash<QString, ComponentFactory>& registry() {
       {QStringLiteral("TDateEdit"), WidgetFactory<TDateEdit>()},
       {QStringLiteral("TDBLookupComboBox"), WidgetFactory<TDBLookupComboBox>()},
       {QStringLiteral("TPopupMenu"), WidgetFactory<TPopupMenu>()},
+      {QStringLiteral("TPrintDialog"),
+       [](QObject* parent) -> QObject* { return new TPrintDialog(parent); }},  // owned by its parent
       {QStringLiteral("TMenuItem"),
        [](QObject* parent) -> QObject* {
          if (!qobject_cast<TPopupMenu*>(parent)) {
