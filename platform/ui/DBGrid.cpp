@@ -182,8 +182,9 @@ TDBGrid::TDBGrid(QWidget* parent)
 }
 
 TDBGrid::~TDBGrid() {
-  // The model dies before the view: nothing of the grid may hear from it meanwhile.
+  // The model dies before the view's base: the view lets go of it while still whole.
   disconnect(&model_, nullptr, this, nullptr);
+  setModel(nullptr);
 }
 
 int TDBGrid::FieldCount() const {

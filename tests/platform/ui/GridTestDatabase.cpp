@@ -1,0 +1,48 @@
+#include "tests/platform/ui/GridTestDatabase.h"
+
+#include <sqlite3.h>
+#include <QFile>
+#include <stdexcept>
+
+namespace gridtest {
+
+std::vector<Product> ThreeProducts() {
+  return {{20, QStringLiteral("Porca"), 0.1},
+          {10, QStringLiteral("Parafuso"), 2.5},
+          {30, QStringLiteral("Arruela"), 1.25}};
+}
+
+TestDatabase::TestDatabase(const QString& alias, const std::vector<Product>& products) : database_(alias) {
+  if (!dir_.isValid()) throw std::runtime_error("pasta temporária indisponível");
+  const QString path = dir_.filePath(QStringLiteral("grid.db"));
+  // An empty file is an empty SQLite database.
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("arquivo de banco indisponível");
+  file.close();
+  connection_ = std::make_unique<db::sqlite::SqliteConnection>(
+      path, QStringLiteral("teste"), std::vector<std::shared_ptr<db::sqlite::SessionExtension>>{});
+  ExecNative(QStringLiteral(
+      R"(CREATE TABLE "TESTE.PRODUTO" (CODIGO INTEGER PRIMARY KEY, NOME TEXT, PRECO REAL, CADASTRO DATE))"));
+  ExecNative(QStringLiteral("BEGIN"));
+  for (const Product& p : products) {
+    ExecNative(QStringLiteral(R"(INSERT INTO "TESTE.PRODUTO" VALUES (%1, '%2', %3, 45000))")
+                   .arg(p.codigo)
+                   .arg(QString(p.nome).replace(QLatin1Char('\''), QStringLiteral("''")))
+                   .arg(p.preco, 0, 'g', 15));
+  }
+  ExecNative(QStringLiteral("COMMIT"));
+  database_.SetHandle(connection_.get());
+}
+
+void TestDatabase::ExecNative(const QString& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(connection_->handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) !=
+      SQLITE_OK) {
+    const std::string text = message ? message : "?";
+    sqlite3_free(message);
+    throw std::runtime_error(text);
+  }
+  connection_->refreshCatalog();
+}
+
+}  // namespace gridtest
