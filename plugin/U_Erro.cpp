@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Messages.h"
 #include "plugin/ErroArtwork.h"
 #include "plugin/U_ProcessarContabilizacaoInconsistencia.h"
 
@@ -76,7 +77,6 @@ void TF_Erro::Translate(const std::exception& E) {
 }
 
 void TF_Erro::mostraMensagem(const QString& mensagemTecnica) {
-  sMensagemTecnica = mensagemTecnica;
   QString traduzida;
   try {
     traduzida = traduz(mensagemTecnica);
@@ -85,6 +85,13 @@ void TF_Erro::mostraMensagem(const QString& mensagemTecnica) {
     // translation must not make the original error vanish.
     traduzida = mensagemTecnica;
   }
+  if (isVisible()) {
+    // Raised while the dialog is up (from one of its own handlers): the dialog keeps the
+    // error it shows, and this one comes in a box of its own rather than not at all.
+    ui::MessageDlg(quebrasDeLinha(traduzida), ui::mtError, ui::mbOK);
+    return;
+  }
+  sMensagemTecnica = mensagemTecnica;
   Memo1->SetText(quebrasDeLinha(traduzida));
   Memo1->moveCursor(QTextCursor::Start);
   Memo1->SetFocus();

@@ -3,6 +3,7 @@
 #include "platform/report/LayoutLoader.h"
 #include "platform/report/TextElements.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/CxGrid.h"
 #include "plugin/DBRoutines.h"
 
 #include <QFile>
@@ -36,6 +37,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   RegisterDataSource(QStringLiteral("DS_Inconsistencia"), &DS_Inconsistencia);
   DeclareComponent(ToolButton1, QStringLiteral("ToolButton1"));
   DeclareComponent(B_Imprime, QStringLiteral("B_Imprime"));
+  DeclareComponent(cxGrid1, QStringLiteral("cxGrid1"));
 
   Q_Inconsistencia.SQL().Add(QStringLiteral("select i.*,"));
   Q_Inconsistencia.SQL().Add(QStringLiteral("substr(i.descricao_erro, 1, 250) descricao"));

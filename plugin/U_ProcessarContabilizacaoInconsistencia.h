@@ -10,6 +10,10 @@
 
 #include <QString>
 
+namespace ui {
+class TcxGrid;
+}
+
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   Q_OBJECT
  public:
@@ -29,6 +33,7 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 
   ui::TToolButton* ToolButton1 = nullptr;
   ui::TSpeedButton* B_Imprime = nullptr;
+  ui::TcxGrid* cxGrid1 = nullptr;
 
   // The current company's name and the period "dd/mm/yyyy a dd/mm/yyyy" (server date
   // both times), shown in the report header.

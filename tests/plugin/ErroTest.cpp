@@ -192,6 +192,22 @@ class ErroTest : public QObject {
     QCOMPARE(lines[4], QString("ORA-01403: no data found"));
   }
 
+  // An error raised while the dialog is up: the dialog keeps its own, the new one comes
+  // in an error box of its own.
+  void anErrorWhileTheDialogIsUpComesInABoxOfItsOwn() {
+    ui::MessageRecorder messages;
+    const Shown shown =
+        whileShown([&] { session->RaiseDatabaseError("ORA-00001: unique constraint violated"); },
+                   [&](TF_Erro&) { session->RaiseDatabaseError("ORA-01403: no data found"); });
+    QVERIFY(shown.opened);
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().text, QString("Nenhum registro encontrado."));
+    QCOMPARE(messages.Last().type, ui::mtError);
+    QCOMPARE(F_Erro->sMensagemTecnica, QString("ORA-00001: unique constraint violated"));
+    QCOMPARE(F_Erro->MensagemExibida(),
+             QString::fromUtf8("Registro já cadastrado: já existe um registro com esta chave."));
+  }
+
   // Nothing may vanish: with the connection gone the dialog shows the raw text.
   void aFailingTranslationShowsTheRawText() {
     ui::MessageRecorder messages;

@@ -2,6 +2,7 @@
 // there are any, and cleared whatever happens; the list window and its A4 report.
 #include "platform/report/PageModel.h"
 #include "platform/sys/Format.h"
+#include "platform/ui/CxGrid.h"
 #include "platform/ui/Messages.h"
 #include "plugin/DBRoutines.h"
 #include "plugin/U_Datamodule_Library.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -53,8 +55,8 @@ std::vector<const report::TextRun*> textsAt(const report::Page& page, double x) 
 // What the list window showed while it was up.
 struct Listed {
   QString title;
-  QStringList especies;  // in the query's order
-  int rows = 0;
+  QStringList especies;  // in the grid's order
+  QString footer;
 };
 
 }  // namespace
@@ -119,18 +121,17 @@ class InconsistenciaTest : public QObject {
       }
       shown = list;
       listed.title = list->Caption();
-      listed.rows = list->Q_Inconsistencia.RecordCount();
-      for (list->Q_Inconsistencia.First(); !list->Q_Inconsistencia.Eof(); list->Q_Inconsistencia.Next())
-        listed.especies << list->Q_Inconsistencia.FieldByName("ESPECIE").AsString();
-      // Esc, the base window's way out.
-      QWidget* focused = list->focusWidget();
-      QTest::keyClick(focused ? focused : list, Qt::Key_Escape);
+      const ui::GridModel& grid = list->cxGrid1->Model();
+      for (int row = 0; row < grid.RowCount(); ++row) listed.especies << grid.CellText(row, 3);
+      listed.footer = list->cxGrid1->FooterText(0);
+      // Esc in the grid, the base window's way out.
+      QTest::keyClick(&list->cxGrid1->View(), Qt::Key_Escape);
     });
     session->RaiseDatabaseError(kMarkedError);
 
     QVERIFY(!watchdog.Fired());
     QCOMPARE(listed.title, QString::fromUtf8("Inconsistências Contábeis"));
-    QCOMPARE(listed.rows, 3);
+    QCOMPARE(listed.footer, QString("Total:3"));
     // By date, then kind.
     QCOMPARE(listed.especies, QStringList({"Duplicata a pagar", "Baixa de título", "Nota fiscal de saída"}));
     QCOMPARE(messages.Count(), 0);
@@ -165,6 +166,8 @@ class InconsistenciaTest : public QObject {
 
   void theListWindowAsCreated() {
     session->Host().Exec("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(12); END;");
+    session->AddPendente(12, "01/03/2024", 1, "Nota fiscal", "NF 1", QString(300, 'a'));
+    recordPendentes();
     auto list = createList();
     QCOMPARE(list->Caption(), QString::fromUtf8("Inconsistências Contábeis"));
     QCOMPARE(list->ClientWidth(), 885);
@@ -174,12 +177,25 @@ class InconsistenciaTest : public QObject {
     QCOMPARE(list->B_Imprime->Caption(), QString("&Imprime"));
     QCOMPARE(list->B_Imprime->Hint(), QString::fromUtf8("Imprimir o relatório"));
     QVERIFY(list->ToolButton1->Style() == ui::TToolButton::tbsDivider);
+    QCOMPARE(list->cxGrid1->Model().DataSource(), &list->DS_Inconsistencia);
+    const QStringList captions = {"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"};
+    const QStringList fields = {"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO"};
+    const int widths[] = {76, 74, 69, 126, 146};
+    QCOMPARE(list->cxGrid1->ColumnCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+      const ui::GridModel::Column& column = list->cxGrid1->Model().ColumnAt(i);
+      QCOMPARE(list->cxGrid1->Model().TitleOf(i), captions[i]);
+      QCOMPARE(column.fieldName, fields[i]);
+      QCOMPARE(column.titleAlignment, ui::taCenter);
+      if (i < 5) QCOMPARE(list->cxGrid1->ColumnWidth(i), widths[i]);
+    }
+    QVERIFY(list->cxGrid1->Footer());
+    QCOMPARE(list->cxGrid1->FooterText(0), QString("Total:1"));
+    // The grid shows at most 250 characters of the error text.
+    QCOMPARE(list->cxGrid1->Model().CellText(0, 5), QString(250, 'a'));
     QCOMPARE(list->sEmpresaContabil, QString("EMPRESA 12"));
     const QString today = sys::DateToStr(DataServidor());
     QCOMPARE(list->sPeriodoContabil, today + " a " + today);
-    // The description column: at most 250 characters of the error text.
-    QVERIFY(list->Q_Inconsistencia.FindField("DESCRICAO"));
-    QVERIFY(list->Q_Inconsistencia.FindField("DESCRICAO_ERRO"));
   }
 
   void theReportListsTheRowsUnderTheHeader() {
