@@ -30,6 +30,11 @@ void restorePosition(db::Query& query, const db::Bookmark& position, bool bof, b
   }
 }
 
+// The query a grid model is walking to read its rows, if any. The walk ends with the
+// query telling every data source that its rows changed; another grid over the same
+// query must not take that for a change and read again (and so on, in turns).
+const db::Query* walkedQuery = nullptr;
+
 }  // namespace
 
 bool GridAlignmentFromName(const QString& name, TAlignment* alignment) {
@@ -171,8 +176,12 @@ void GridModel::scrolledByQuery() {
 
 void GridModel::rowsChangedByQuery() {
   if (reading_) return;
-  stale_ = true;
   db::Query* query = DataSet();
+  if (query && query == walkedQuery) {
+    scrolledByQuery();
+    return;
+  }
+  stale_ = true;
   const int count = query && Active() ? query->RecordCount() : 0;
   if (count != rowCount_) {
     beginResetModel();
@@ -197,6 +206,7 @@ void GridModel::readRows() const {
   // Walking would post the edit in progress; the current row is read live meanwhile.
   if (query->State() == db::DataSetState::Edit) return;
   QScopedValueRollback<bool> busy(reading_, true);
+  QScopedValueRollback<const db::Query*> walking(walkedQuery, query);
   // A failing walk is not retried on every paint; the next change of the rows retries.
   stale_ = false;
   rows_.clear();

@@ -177,6 +177,28 @@ class GridTest : public QObject {
     QCOMPARE(clicked.size(), 2);
   }
 
+  void twoGridsOnOneQueryReadItOnce() {
+    showWindow();
+    auto* second = new TDBGrid(form_);  // owned by the window
+    second->SetDataSource(&form_->source);
+    second->setGeometry(0, 150, 400, 150);
+    second->show();
+    int moves = 0;
+    form_->query.AfterScroll = [&](db::Query&) { ++moves; };
+    form_->query.Open();
+    const auto paintBoth = [&] {
+      grid_->viewport()->repaint();
+      second->viewport()->repaint();
+    };
+    paintBoth();
+    const int settled = moves;
+    QVERIFY(settled > 0);
+    // Each grid's reading must not make the other read again, round after round.
+    paintBoth();
+    paintBoth();
+    QCOMPARE(moves, settled);
+  }
+
   void aRowContentChangeIsShown() {
     showWindow();
     form_->query.SetCachedUpdates(true);
