@@ -146,10 +146,13 @@ class LibraryModuleTest : public QObject {
     ui::MessageRecorder messages;
     module->DBSync(host->Handle());
     QVERIFY(module->Application().OnException);
+    uitest::ModalWatchdog watchdog;
+    ModalCloser closer;
     module->Application().Dispatch([] { throw std::runtime_error("falhou aqui"); });
-    QCOMPARE(messages.Count(), 1);
-    QCOMPARE(messages.Last().text, QString("falhou aqui"));
-    QCOMPARE(messages.Last().type, ui::mtError);
+    // The error dialog, not a plain box, took the error.
+    QCOMPARE(closer.Titles(), QStringList{"Mensagem"});
+    QCOMPARE(F_Erro->sMensagemTecnica, QString("falhou aqui"));
+    QCOMPARE(messages.Count(), 0);
   }
 
   void theClockToleranceIsInclusiveOnBothSides() {
