@@ -160,7 +160,7 @@ class TBookmarkList {
   void setRowSelected(int row, bool selected);
 
   TDBGrid& grid_;
-  std::vector<int> rows_;  // sorted, of the open below
+  std::vector<int> rows_;  // sorted; rows of the query as opened when the first was selected
   qint64 openId_ = 0;
 };
 
