@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace db {
 
@@ -151,8 +152,22 @@ void Query::checkBrowseMode() {
   if (state_ == DataSetState::Edit) Post();
 }
 
+void Query::ReadRow(int row, const std::function<void()>& read) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size()))
+    throw std::out_of_range(QStringLiteral("Linha fora do resultado (%1)").arg(row).toStdString());
+  struct Restore {
+    int& slot;
+    int saved;
+    ~Restore() { slot = saved; }
+  } restore{readRow_, readRow_};
+  readRow_ = row;
+  read();
+}
+
 const db::Value& Query::cellValue(int column) const {
   static const db::Value null;
+  if (readRow_ >= 0 && !(readRow_ == current_ && state_ == DataSetState::Edit))
+    return rows_[readRow_][column];
   if (current_ < 0) return null;
   const auto& row = state_ == DataSetState::Edit ? editBuffer_ : rows_[current_];
   return row[column];

@@ -113,6 +113,11 @@ class Query {
   void Post();
   void Cancel();
 
+  // Runs `read` with the fields reading row `row` (0-based) of the result, without
+  // moving: no events, no notices, the current row, Bof and Eof untouched. For controls
+  // that show many rows at once. A row outside the result -> std::out_of_range.
+  void ReadRow(int row, const std::function<void()>& read) const;
+
   // While disabled, data sources hear nothing; the final EnableControls tells them the
   // whole data set changed.
   void DisableControls();
@@ -161,7 +166,8 @@ class Query {
 
   std::vector<std::vector<db::Value>> rows_;
   std::vector<db::Value> editBuffer_;
-  int current_ = -1;  // row index, -1 when closed or empty
+  int current_ = -1;          // row index, -1 when closed or empty
+  mutable int readRow_ = -1;  // the row the fields read during ReadRow, else -1
   bool eof_ = true;
   bool bof_ = true;
   qint64 openId_ = 0;

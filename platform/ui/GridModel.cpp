@@ -15,26 +15,6 @@ namespace {
 
 bool isNumeric(db::FieldType type) { return type == db::FieldType::Float || type == db::FieldType::Integer; }
 
-// Puts the query back where it was, Bof and Eof included, after a walk over its rows.
-void restorePosition(db::Query& query, const db::Bookmark& position, bool bof, bool eof) {
-  if (position.IsNull()) {
-    query.First();
-    return;
-  }
-  query.GotoBookmark(position);
-  // A move clears both flags, so only one can be put back; loops test Eof.
-  if (eof) {
-    query.Next();
-  } else if (bof) {
-    query.Prior();
-  }
-}
-
-// The query a grid model is walking to read its rows, if any. The walk ends with the
-// query telling every data source that its rows changed; another grid over the same
-// query must not take that for a change and read again (and so on, in turns).
-const db::Query* walkedQuery = nullptr;
-
 }  // namespace
 
 bool GridAlignmentFromName(const QString& name, TAlignment* alignment) {
@@ -177,10 +157,6 @@ void GridModel::scrolledByQuery() {
 void GridModel::rowsChangedByQuery() {
   if (reading_) return;
   db::Query* query = DataSet();
-  if (query && query == walkedQuery) {
-    scrolledByQuery();
-    return;
-  }
   stale_ = true;
   const int count = query && Active() ? query->RecordCount() : 0;
   if (count != rowCount_) {
@@ -191,7 +167,7 @@ void GridModel::rowsChangedByQuery() {
   } else if (rowCount_ > 0 && ColumnCount() > 0) {
     emit dataChanged(index(0, 0), index(rowCount_ - 1, ColumnCount() - 1));
   }
-  // Whoever walked the query with its controls disabled may have left it elsewhere.
+  // A change of the rows (reopen, refresh) may also have moved the current row.
   scrolledByQuery();
 }
 
@@ -203,32 +179,23 @@ void GridModel::readRows() const {
     stale_ = false;
     return;
   }
-  // Walking would post the edit in progress; the current row is read live meanwhile.
-  if (query->State() == db::DataSetState::Edit) return;
   QScopedValueRollback<bool> busy(reading_, true);
-  QScopedValueRollback<const db::Query*> walking(walkedQuery, query);
-  // A failing walk is not retried on every paint; the next change of the rows retries.
+  // A failing read is not retried on every paint; the next change of the rows retries.
   stale_ = false;
   rows_.clear();
-  rows_.reserve(query->RecordCount());
+  const int count = query->RecordCount();
+  rows_.reserve(count);
   const db::Fields& fields = query->Fields();
-  const db::Bookmark position = query->GetBookmark();
-  const bool bof = query->Bof();
-  const bool eof = query->Eof();
-  query->DisableControls();
-  try {
-    for (query->First(); !query->Eof(); query->Next()) {
-      QStringList texts;
-      texts.reserve(fields.Count());
+  // Each row is read in place: the query does not move, so its AfterScroll and its
+  // other controls see nothing of it.
+  for (int row = 0; row < count; ++row) {
+    QStringList texts;
+    texts.reserve(fields.Count());
+    query->ReadRow(row, [&] {
       for (int i = 0; i < fields.Count(); ++i) texts << fields[i].DisplayText();
-      rows_.push_back(std::move(texts));
-    }
-    restorePosition(*query, position, bof, eof);
-  } catch (...) {
-    query->EnableControls();
-    throw;
+    });
+    rows_.push_back(std::move(texts));
   }
-  query->EnableControls();
 }
 
 QString GridModel::CellText(int row, int column) const {

@@ -177,7 +177,7 @@ class GridTest : public QObject {
     QCOMPARE(clicked.size(), 2);
   }
 
-  void twoGridsOnOneQueryReadItOnce() {
+  void showingTheRowsDoesNotMoveTheQuery() {
     showWindow();
     auto* second = new TDBGrid(form_);  // owned by the window
     second->SetDataSource(&form_->source);
@@ -186,17 +186,22 @@ class GridTest : public QObject {
     int moves = 0;
     form_->query.AfterScroll = [&](db::Query&) { ++moves; };
     form_->query.Open();
+    form_->query.Next();
+    const int settled = moves;
     const auto paintBoth = [&] {
       grid_->viewport()->repaint();
       second->viewport()->repaint();
     };
     paintBoth();
-    const int settled = moves;
-    QVERIFY(settled > 0);
-    // Each grid's reading must not make the other read again, round after round.
+    QCOMPARE(grid_->Model().CellText(2, 1), second->Model().CellText(2, 1));
+    QVERIFY(!grid_->Model().CellText(2, 1).isEmpty());
+    // Two grids over one query read its rows without scrolling it, round after round.
     paintBoth();
     paintBoth();
     QCOMPARE(moves, settled);
+    QCOMPARE(form_->query.RecNo(), 2);
+    QVERIFY(!form_->query.Bof());
+    QVERIFY(!form_->query.Eof());
   }
 
   void aRowContentChangeIsShown() {
