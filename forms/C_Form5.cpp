@@ -1,8 +1,7 @@
 #include "forms/C_Form5.h"
 
+#include "forms/EnterKey.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DBGrid.h"
-#include "platform/ui/StdCtrls.h"
 
 TF_Single_Form5::TF_Single_Form5() {
   AddDescription(QStringLiteral(":/forms/C_Form5.json"));
@@ -23,18 +22,7 @@ void TF_Single_Form5::FormShow(ui::TObject*) {}
 
 void TF_Single_Form5::FormDestroy(ui::TObject*) {}
 
-void TF_Single_Form5::FormKeyPress(ui::TObject*, QChar& Key) {
-  if (Key != QChar(13)) return;
-  ui::TControl* active = ActiveControl();
-  if (auto* grid = dynamic_cast<ui::TDBGrid*>(active)) {
-    // The key goes on to the grid.
-    grid->SetSelectedIndex(grid->SelectedIndex() < grid->FieldCount() - 1 ? grid->SelectedIndex() + 1 : 0);
-    return;
-  }
-  if (dynamic_cast<ui::TMemo*>(active)) return;
-  Key = QChar(0);
-  SelectNext();
-}
+void TF_Single_Form5::FormKeyPress(ui::TObject*, QChar& Key) { forms::HandleEnterKey(*this, Key); }
 
 void TF_Single_Form5::B_SairClick(ui::TObject*) { Close(); }
 

@@ -1,11 +1,10 @@
 #include "forms/C_Print_Form5.h"
 
+#include "forms/EnterKey.h"
 #include "forms/U_Preview.h"
 #include "platform/lang/SiLang.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DBGrid.h"
 #include "platform/ui/Exceptions.h"
-#include "platform/ui/StdCtrls.h"
 #include "plugin/U_Datamodule_Library.h"
 
 #include <QPointer>
@@ -58,18 +57,7 @@ void TF_Print_Form5::B_VisualizaClick(ui::TObject*) {}
 
 void TF_Print_Form5::B_ImprimeClick(ui::TObject*) {}
 
-void TF_Print_Form5::FormKeyPress(ui::TObject*, QChar& Key) {
-  if (Key != QChar(13)) return;
-  ui::TControl* active = ActiveControl();
-  if (auto* grid = dynamic_cast<ui::TDBGrid*>(active)) {
-    // The key goes on to the grid, which does nothing with it.
-    grid->SetSelectedIndex(grid->SelectedIndex() < grid->FieldCount() - 1 ? grid->SelectedIndex() + 1 : 0);
-    return;
-  }
-  if (dynamic_cast<ui::TMemo*>(active)) return;
-  Key = QChar(0);
-  SelectNext();
-}
+void TF_Print_Form5::FormKeyPress(ui::TObject*, QChar& Key) { forms::HandleEnterKey(*this, Key); }
 
 void TF_Print_Form5::B_SairClick(ui::TObject*) { Close(); }
 
