@@ -148,7 +148,22 @@ bool TNumEdit::inRange() const {
 
 // --- Focus and mouse
 
+namespace {
+
+// The window or a popup giving the focus back: the control never left, so this is
+// neither an entry nor an exit.
+bool focusReturns(const QFocusEvent& event) {
+  return event.reason() == Qt::ActiveWindowFocusReason || event.reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
 void TNumEdit::focusInEvent(QFocusEvent* event) {
+  if (focusReturns(*event)) {
+    TWidgetControl<QLineEdit>::focusInEvent(event);
+    update();
+    return;
+  }
   replaceText(numedit::FormatFixed(Value(), decimals_, false, sys::FormatSettings()),
               static_cast<int>(text().size()));
   TWidgetControl<QLineEdit>::focusInEvent(event);
@@ -162,8 +177,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
   TWidgetControl<QLineEdit>::focusOutEvent(event);
   selectAllOnClick_ = false;
   update();
-  // Another window or a popup taking the focus is no exit: the focus comes back here.
-  if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+  if (focusReturns(*event)) return;
   if (inRange()) return;  // the window runs OnExit once the focus has moved
   if (OnOutOfRange) {
     runNotify(OnOutOfRange);

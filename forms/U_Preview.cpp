@@ -76,6 +76,10 @@ TF_Preview::TF_Preview() {
   DeclareComponent(Sair1, QStringLiteral("Sair1"));
 }
 
+TF_Preview::~TF_Preview() {
+  if (F_Preview == this) F_Preview = nullptr;
+}
+
 void TF_Preview::CreateComponents() {
   const auto glyph = [this](const QString& name, PreviewGlyph kind, Qt::ToolButtonStyle style) {
     auto* button = qobject_cast<QToolButton*>(FindComponent(name));

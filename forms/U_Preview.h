@@ -24,6 +24,8 @@ class TF_Preview : public ui::TForm {
   Q_OBJECT
  public:
   TF_Preview();
+  // Clears F_Preview when it refers to this window.
+  ~TF_Preview() override;
 
   // Attaches the report to the viewer and shows the window modally; returns when it
   // closes.

@@ -356,6 +356,13 @@ class PreviewTest : public QObject {
     QCOMPARE(showings[1].runs, 2);
     QVERIFY(!form_->isVisible());
   }
+
+  void theModuleReferenceIsClearedWithItsWindow() {
+    app_->CreateForm(F_Preview);
+    QVERIFY(F_Preview);
+    app_->FreeForm(F_Preview);
+    QVERIFY(!F_Preview);
+  }
 };
 
 ERP_QT_TEST(PreviewTest);
