@@ -24,31 +24,6 @@ constexpr QChar kCut(24);
 // QLineEdit's own gap between its contents rectangle and the text.
 constexpr int kEditMargin = 2;
 
-bool alignmentFromName(const QString& name, ui::TAlignment* alignment) {
-  if (name == QLatin1String("taLeftJustify")) {
-    *alignment = ui::taLeftJustify;
-  } else if (name == QLatin1String("taRightJustify")) {
-    *alignment = ui::taRightJustify;
-  } else if (name == QLatin1String("taCenter")) {
-    *alignment = ui::taCenter;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-Qt::Alignment qtAlignment(ui::TAlignment alignment) {
-  switch (alignment) {
-    case ui::taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case ui::taCenter:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ui::taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
 bool isAccepted(QChar key) {
   static const QString accepted = QStringLiteral("0123456789,.-") + kBackspace + kCopy + kPaste + kCut;
   return key.unicode() < 64 && accepted.contains(key);
@@ -64,14 +39,14 @@ bool typesCharacter(const QKeyEvent& event) {
 }  // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : TWidgetControl<QLineEdit>(parent) {
-  setAlignment(qtAlignment(alignment_));
+  setAlignment(ui::QtAlignment(alignment_));
   connect(this, &QLineEdit::textChanged, this, [this] { runNotify(OnChange); });
 }
 
 void TNumEdit::SetAlignment(ui::TAlignment alignment) {
   if (alignment == alignment_) return;
   alignment_ = alignment;
-  setAlignment(qtAlignment(alignment_));
+  setAlignment(ui::QtAlignment(alignment_));
   if (hasFocus()) selectAll();
   update();
 }
@@ -348,7 +323,7 @@ void TNumEdit::SetProperty(const QString& name, const QJsonValue& value) {
     SetDecimals(static_cast<std::uint8_t>(decimals));
   } else if (name == QLatin1String("Alignment")) {
     ui::TAlignment alignment;
-    if (!alignmentFromName(stringValue(name, value), &alignment)) badValue(name, value);
+    if (!ui::AlignmentFromName(stringValue(name, value), &alignment)) badValue(name, value);
     SetAlignment(alignment);
   } else if (name == QLatin1String("MinValue")) {
     SetMinValue(number());

@@ -193,8 +193,7 @@ void TcxGrid::setColumnsProperty(const QJsonValue& value) {
       } else if (it.key() == QLatin1String("Width")) {
         width = intValue(property, it.value());
       } else if (it.key() == QLatin1String("HeaderAlignment")) {
-        if (!GridAlignmentFromName(stringValue(property, it.value()), &alignment))
-          badValue(property, it.value());
+        if (!AlignmentFromName(stringValue(property, it.value()), &alignment)) badValue(property, it.value());
       } else {
         unknownProperty(property);
       }

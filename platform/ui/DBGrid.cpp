@@ -388,7 +388,7 @@ void TDBGrid::setColumnsProperty(const QJsonValue& value) {
             column.Title().SetCaption(stringValue(titleProperty, t.value()));
           } else if (t.key() == QLatin1String("Alignment")) {
             TAlignment alignment = taLeftJustify;
-            if (!GridAlignmentFromName(stringValue(titleProperty, t.value()), &alignment))
+            if (!AlignmentFromName(stringValue(titleProperty, t.value()), &alignment))
               badValue(titleProperty, t.value());
             column.Title().SetAlignment(alignment);
           } else {

@@ -3,6 +3,7 @@
 #include "platform/db/Fields.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -16,30 +17,6 @@ namespace {
 bool isNumeric(db::FieldType type) { return type == db::FieldType::Float || type == db::FieldType::Integer; }
 
 }  // namespace
-
-bool GridAlignmentFromName(const QString& name, TAlignment* alignment) {
-  static const std::pair<const char*, TAlignment> names[] = {
-      {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
-  for (const auto& [text, value] : names) {
-    if (name == QLatin1String(text)) {
-      *alignment = value;
-      return true;
-    }
-  }
-  return false;
-}
-
-Qt::Alignment GridQtAlignment(TAlignment alignment) {
-  switch (alignment) {
-    case taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter:
-      return Qt::AlignCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), link_(*this) {}
 
@@ -240,7 +217,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
   if (section < 0 || section >= ColumnCount()) return {};
   if (role == Qt::DisplayRole) return TitleOf(section);
   if (role == Qt::TextAlignmentRole)
-    return QVariant::fromValue(GridQtAlignment(columns_[section].titleAlignment));
+    return QVariant::fromValue(QtAlignment(columns_[section].titleAlignment));
   return {};
 }
 

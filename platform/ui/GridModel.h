@@ -25,10 +25,6 @@ class QTableView;
 
 namespace ui {
 
-// "taLeftJustify", "taRightJustify", "taCenter" of a description; false for other names.
-bool GridAlignmentFromName(const QString& name, TAlignment* alignment);
-Qt::Alignment GridQtAlignment(TAlignment alignment);
-
 class GridModel : public QAbstractTableModel {
   Q_OBJECT
  public:

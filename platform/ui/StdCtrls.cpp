@@ -7,31 +7,6 @@ namespace ui {
 
 namespace {
 
-bool alignmentFromName(const QString& name, TAlignment* alignment) {
-  if (name == QLatin1String("taLeftJustify")) {
-    *alignment = taLeftJustify;
-  } else if (name == QLatin1String("taRightJustify")) {
-    *alignment = taRightJustify;
-  } else if (name == QLatin1String("taCenter")) {
-    *alignment = taCenter;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-Qt::Alignment qtAlignment(TAlignment alignment) {
-  switch (alignment) {
-    case taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
 // A change made by the user: its handler runs through the dispatch point.
 void dispatchEvent(TControl& control, const TNotifyEvent& event) {
   if (!event) return;
@@ -47,6 +22,31 @@ void runEvent(TControl& control, const TNotifyEvent& event) {
 }
 
 }  // namespace
+
+bool AlignmentFromName(const QString& name, TAlignment* alignment) {
+  if (name == QLatin1String("taLeftJustify")) {
+    *alignment = taLeftJustify;
+  } else if (name == QLatin1String("taRightJustify")) {
+    *alignment = taRightJustify;
+  } else if (name == QLatin1String("taCenter")) {
+    *alignment = taCenter;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Qt::Alignment QtAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case taLeftJustify:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
 
 // --- TLabel
 
@@ -65,7 +65,7 @@ void TLabel::SetAutoSize(bool autoSize) {
   if (autoSize_) adjustSize();
 }
 
-void TLabel::SetAlignment(TAlignment alignment) { setAlignment(qtAlignment(alignment)); }
+void TLabel::SetAlignment(TAlignment alignment) { setAlignment(QtAlignment(alignment)); }
 
 void TLabel::SetProperty(const QString& name, const QJsonValue& value) {
   if (name == QLatin1String("Caption")) {
@@ -74,7 +74,7 @@ void TLabel::SetProperty(const QString& name, const QJsonValue& value) {
     SetAutoSize(boolValue(name, value));
   } else if (name == QLatin1String("Alignment")) {
     TAlignment alignment;
-    if (!alignmentFromName(stringValue(name, value), &alignment)) badValue(name, value);
+    if (!AlignmentFromName(stringValue(name, value), &alignment)) badValue(name, value);
     SetAlignment(alignment);
   } else if (name == QLatin1String("WordWrap")) {
     setWordWrap(boolValue(name, value));
@@ -116,7 +116,7 @@ void TEdit::SetText(const QString& text) {
 
 void TEdit::runChanged() { runEvent(*this, OnChange); }
 
-void TEdit::SetAlignment(TAlignment alignment) { setAlignment(qtAlignment(alignment)); }
+void TEdit::SetAlignment(TAlignment alignment) { setAlignment(QtAlignment(alignment)); }
 
 void TEdit::SetProperty(const QString& name, const QJsonValue& value) {
   if (name == QLatin1String("Text")) {
@@ -127,7 +127,7 @@ void TEdit::SetProperty(const QString& name, const QJsonValue& value) {
     SetReadOnly(boolValue(name, value));
   } else if (name == QLatin1String("Alignment")) {
     TAlignment alignment;
-    if (!alignmentFromName(stringValue(name, value), &alignment)) badValue(name, value);
+    if (!AlignmentFromName(stringValue(name, value), &alignment)) badValue(name, value);
     SetAlignment(alignment);
   } else if (name == QLatin1String("CharCase")) {
     const QString charCase = stringValue(name, value);

@@ -13,6 +13,10 @@
 namespace ui {
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// "taLeftJustify", "taRightJustify", "taCenter"; false for any other name.
+bool AlignmentFromName(const QString& name, TAlignment* alignment);
+// The horizontal alignment, vertically centred.
+Qt::Alignment QtAlignment(TAlignment alignment);
 
 class TLabel : public TWidgetControl<QLabel> {
   Q_OBJECT
