@@ -142,6 +142,30 @@ void TControl::SetPopupMenu(TPopupMenu* menu) {
 
 bool TControl::Dispatch(const std::function<void()>& action) const { return ui::Dispatch(&widget_, action); }
 
+bool TControl::deliverRoutedKeyPress(QObject& target, QKeyEvent& key,
+                                     const std::function<bool(QEvent*)>& deliver) {
+  QChar replacement;
+  QPointer<QObject> alive(&target);
+  switch (routeKeyPress(key, &replacement)) {
+    case KeyRoute::Consumed:
+      key.accept();
+      return true;
+    case KeyRoute::Replaced: {
+      QKeyEvent changed(QEvent::KeyPress, key.key(), key.modifiers(), QString(replacement),
+                        key.isAutoRepeat(), key.count());
+      deliver(&changed);
+      key.accept();
+      return true;
+    }
+    case KeyRoute::Pass:
+      break;
+  }
+  if (!alive) return true;
+  deliver(&key);
+  key.accept();
+  return true;
+}
+
 TControl::KeyRoute TControl::routeKeyPress(const QKeyEvent& event, QChar* replacement) {
   QPointer<QWidget> alive(&widget_);
   TForm* form = OwnerForm();

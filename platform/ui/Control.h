@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace ui {
 
@@ -92,6 +93,11 @@ class TControl : public TComponent {
   enum class KeyRoute { Pass, Consumed, Replaced };
   // Steps 1 to 3 above. Replaced: the typed character was changed to *replacement.
   KeyRoute routeKeyPress(const QKeyEvent& event, QChar* replacement);
+  // Takes a key press that reached `target` (this control's widget or a widget inside it)
+  // along the route, then to `deliver` (the widget's own handling) unless the route
+  // consumed it. The event ends accepted: the key was routed here and parents must not
+  // route it again.
+  bool deliverRoutedKeyPress(QObject& target, QKeyEvent& key, const std::function<bool(QEvent*)>& deliver);
 
  private:
   // The control's own children and its siblings may need placing again.
@@ -119,28 +125,8 @@ class TWidgetControl : public W, public TControl {
  protected:
   bool event(QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return W::event(e);
-    auto* key = static_cast<QKeyEvent*>(e);
-    QChar replacement;
-    QPointer<QObject> alive(this);
-    switch (routeKeyPress(*key, &replacement)) {
-      case KeyRoute::Consumed:
-        e->accept();
-        return true;
-      case KeyRoute::Replaced: {
-        QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(replacement),
-                          key->isAutoRepeat(), key->count());
-        W::event(&changed);
-        e->accept();
-        return true;
-      }
-      case KeyRoute::Pass:
-        break;
-    }
-    if (!alive) return true;
-    W::event(e);
-    // The key was routed here; parents must not route it again.
-    e->accept();
-    return true;
+    return deliverRoutedKeyPress(*this, *static_cast<QKeyEvent*>(e),
+                                 [this](QEvent* key) { return W::event(key); });
   }
 };
 

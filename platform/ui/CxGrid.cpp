@@ -34,27 +34,8 @@ class TcxGrid::TableView : public QTableView {
  protected:
   bool event(QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return QTableView::event(e);
-    auto* key = static_cast<QKeyEvent*>(e);
-    QChar replacement;
-    QPointer<QObject> alive(this);
-    switch (owner_.routeKeyPress(*key, &replacement)) {
-      case KeyRoute::Consumed:
-        e->accept();
-        return true;
-      case KeyRoute::Replaced: {
-        QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(replacement),
-                          key->isAutoRepeat(), key->count());
-        QTableView::event(&changed);
-        e->accept();
-        return true;
-      }
-      case KeyRoute::Pass:
-        break;
-    }
-    if (!alive) return true;
-    QTableView::event(e);
-    e->accept();
-    return true;
+    return owner_.deliverRoutedKeyPress(*this, *static_cast<QKeyEvent*>(e),
+                                        [this](QEvent* key) { return QTableView::event(key); });
   }
   // Typing does not jump to a row.
   void keyboardSearch(const QString&) override {}
