@@ -66,6 +66,15 @@ bool TComponent::boolValue(const QString& name, const QJsonValue& value) const {
   return value.toBool();
 }
 
+db::DataSource* TComponent::dataSourceValue(const QString& name, const QJsonValue& value) const {
+  const QString sourceName = stringValue(name, value);
+  if (sourceName.isEmpty()) return nullptr;
+  const TForm* form = OwnerForm();
+  db::DataSource* source = form ? form->FindDataSource(sourceName) : nullptr;
+  if (!source) badValue(name, value);
+  return source;
+}
+
 QStringList TComponent::linesValue(const QString& name, const QJsonValue& value) const {
   if (value.isString()) return value.toString().split(QLatin1Char('\n'));
   if (!value.isArray()) badValue(name, value);

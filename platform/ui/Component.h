@@ -7,6 +7,10 @@
 #include <QJsonValue>
 #include <QString>
 
+namespace db {
+class DataSource;
+}
+
 namespace ui {
 
 class TForm;
@@ -48,6 +52,9 @@ class TComponent {
   // A string or an array of strings (an array joined with line breaks is not needed:
   // each element is a line).
   QStringList linesValue(const QString& name, const QJsonValue& value) const;
+  // A data source registered on the component's window, by name; "" is none. A name the
+  // window does not know -> badValue.
+  db::DataSource* dataSourceValue(const QString& name, const QJsonValue& value) const;
 
  private:
   QObject& self_;

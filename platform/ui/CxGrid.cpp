@@ -208,11 +208,7 @@ void TcxGrid::setFooterSummaryProperty(const QJsonValue& value) {
 
 void TcxGrid::SetProperty(const QString& name, const QJsonValue& value) {
   if (name == QLatin1String("DataSource")) {
-    const QString sourceName = stringValue(name, value);
-    TForm* form = OwnerForm();
-    db::DataSource* source = form ? form->FindDataSource(sourceName) : nullptr;
-    if (!source && !sourceName.isEmpty()) badValue(name, value);
-    SetDataSource(source);
+    SetDataSource(dataSourceValue(name, value));
   } else if (name == QLatin1String("Columns")) {
     setColumnsProperty(value);
   } else if (name == QLatin1String("Footer")) {

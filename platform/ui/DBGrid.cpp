@@ -404,11 +404,7 @@ void TDBGrid::setColumnsProperty(const QJsonValue& value) {
 
 void TDBGrid::SetProperty(const QString& name, const QJsonValue& value) {
   if (name == QLatin1String("DataSource")) {
-    const QString sourceName = stringValue(name, value);
-    TForm* form = OwnerForm();
-    db::DataSource* source = form ? form->FindDataSource(sourceName) : nullptr;
-    if (!source && !sourceName.isEmpty()) badValue(name, value);
-    SetDataSource(source);
+    SetDataSource(dataSourceValue(name, value));
   } else if (name == QLatin1String("Options")) {
     setOptionsProperty(value);
   } else if (name == QLatin1String("Columns")) {

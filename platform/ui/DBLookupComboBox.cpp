@@ -155,11 +155,7 @@ void TDBLookupComboBox::SetProperty(const QString& name, const QJsonValue& value
   } else if (name == QLatin1String("ListField")) {
     SetListField(stringValue(name, value));
   } else if (name == QLatin1String("ListSource")) {
-    const QString sourceName = stringValue(name, value);
-    TForm* form = OwnerForm();
-    db::DataSource* source = form ? form->FindDataSource(sourceName) : nullptr;
-    if (!source && !sourceName.isEmpty()) badValue(name, value);
-    SetListSource(source);
+    SetListSource(dataSourceValue(name, value));
   } else if (name == QLatin1String("KeyValue")) {
     if (value.isDouble()) {
       SetKeyValue(sys::Variant::fromDouble(value.toDouble()));
