@@ -53,14 +53,14 @@ with fat as (
                      and rvf.situacao_nota not in ('C','R')
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
-                     and exists (select 1
+                     and exists (select 1 from norva.dual where :tipo = 'T'
+                             union all
+                             select 1
                                    from norva_mat.v_material vm
                                   where vm.codigo_grupo = g.codigo_grupo
                                     and vm.codigo_familia = g.codigo_familia
                                     and ((:tipo = 'P' and vm.tipo_material = 'P')
-                                      or (:tipo = 'M' and vm.tipo_material <> 'P'))
-                                 union
-                                 select 1 from norva.dual where :tipo = 'T')
+                                      or (:tipo = 'M' and vm.tipo_material <> 'P')))
                      and m.codigo_grupo not in (select numero from norva.clausula_in c where c.chave = 3)
                      and m.codigo_familia = decode(nvl(:codigo_familia,0),0,m.codigo_familia,:codigo_familia)
                      and m.codigo_grupo = decode(nvl(:codigo_grupo,0),0,m.codigo_grupo,:codigo_grupo)) x
@@ -108,14 +108,14 @@ dev as (
                      and ((rvf.quantidade_devolvida <> 0) or (nvl(rvf.peso_devolvido,0) <> 0))
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
-                     and exists (select 1
+                     and exists (select 1 from norva.dual where :tipo = 'T'
+                             union all
+                             select 1
                                    from norva_mat.v_material vm
                                   where vm.codigo_grupo = g.codigo_grupo
                                     and vm.codigo_familia = g.codigo_familia
                                     and ((:tipo = 'P' and vm.tipo_material = 'P')
-                                      or (:tipo = 'M' and vm.tipo_material <> 'P'))
-                                 union
-                                 select 1 from norva.dual where :tipo = 'T')
+                                      or (:tipo = 'M' and vm.tipo_material <> 'P')))
                      and m.codigo_grupo not in (select numero from norva.clausula_in c where c.chave = 3)
                      and m.codigo_familia = decode(nvl(:codigo_familia,0),0,m.codigo_familia,:codigo_familia)
                      and m.codigo_grupo = decode(nvl(:codigo_grupo,0),0,m.codigo_grupo,:codigo_grupo)) x
@@ -155,14 +155,14 @@ dev as (
                    where rvf.operacao_categoria like 'B'
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
-                     and exists (select 1
+                     and exists (select 1 from norva.dual where :tipo = 'T'
+                             union all
+                             select 1
                                    from norva_mat.v_material vm
                                   where vm.codigo_grupo = g.codigo_grupo
                                     and vm.codigo_familia = g.codigo_familia
                                     and ((:tipo = 'P' and vm.tipo_material = 'P')
-                                      or (:tipo = 'M' and vm.tipo_material <> 'P'))
-                                 union
-                                 select 1 from norva.dual where :tipo = 'T')
+                                      or (:tipo = 'M' and vm.tipo_material <> 'P')))
                      and m.codigo_grupo not in (select numero from norva.clausula_in c where c.chave = 3)
                      and m.codigo_familia = decode(nvl(:codigo_familia,0),0,m.codigo_familia,:codigo_familia)
                      and m.codigo_grupo = decode(nvl(:codigo_grupo,0),0,m.codigo_grupo,:codigo_grupo)) x
@@ -247,14 +247,14 @@ select mov.codigo_grupo,
                          where al.codigo_almoxarifado in (select numero from norva.clausula_in c where c.chave = 1)
                            and al.codigo_empresa = decode(nvl(:codigo_empresa,0),0,al.codigo_empresa,:codigo_empresa)
                            and m.aplicacao_direta <> 1
-                           and exists (select 1
+                           and exists (select 1 from norva.dual where :tipo = 'T'
+                                   union all
+                                   select 1
                                          from norva_mat.v_material vm
                                         where vm.codigo_grupo = g.codigo_grupo
                                           and vm.codigo_familia = g.codigo_familia
                                           and ((:tipo = 'P' and vm.tipo_material = 'P')
-                                            or (:tipo = 'M' and vm.tipo_material <> 'P'))
-                                       union
-                                       select 1 from norva.dual where :tipo = 'T')
+                                            or (:tipo = 'M' and vm.tipo_material <> 'P')))
                            and m.codigo_grupo not in (select numero from norva.clausula_in c where c.chave = 3)
                            and m.codigo_familia = decode(nvl(:codigo_familia,0),0,m.codigo_familia,:codigo_familia)
                            and m.codigo_grupo = decode(nvl(:codigo_grupo,0),0,m.codigo_grupo,:codigo_grupo)) estoque
@@ -314,14 +314,14 @@ select mov.codigo_grupo,
                            and n.situacao = 'F'
                            and n.data_entrada between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                            and n.codigo_empresa = decode(:codigo_empresa, 0,n.codigo_empresa, :codigo_empresa)
-                           and exists (select 1
+                           and exists (select 1 from norva.dual where :tipo = 'T'
+                                   union all
+                                   select 1
                                          from norva_mat.v_material vm
                                         where vm.codigo_grupo = g.codigo_grupo
                                           and vm.codigo_familia = g.codigo_familia
                                           and ((:tipo = 'P' and vm.tipo_material = 'P')
-                                            or (:tipo = 'M' and vm.tipo_material <> 'P'))
-                                       union
-                                       select 1 from norva.dual where :tipo = 'T')
+                                            or (:tipo = 'M' and vm.tipo_material <> 'P')))
                            and m.codigo_grupo not in (select numero from norva.clausula_in c where c.chave = 3)
                            and m.codigo_familia = decode(:codigo_familia, 0, m.codigo_familia, :codigo_familia)
                            and m.codigo_grupo = decode(:codigo_grupo, 0, m.codigo_grupo, :codigo_grupo)) compra
