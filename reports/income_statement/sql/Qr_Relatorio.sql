@@ -54,8 +54,8 @@ with fat as (
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                      and exists (select 1 from norva.dual where :tipo = 'T'
-                             union all
-                             select 1
+                                 union all
+                                 select 1
                                    from norva_mat.v_material vm
                                   where vm.codigo_grupo = g.codigo_grupo
                                     and vm.codigo_familia = g.codigo_familia
@@ -109,8 +109,8 @@ dev as (
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                      and exists (select 1 from norva.dual where :tipo = 'T'
-                             union all
-                             select 1
+                                 union all
+                                 select 1
                                    from norva_mat.v_material vm
                                   where vm.codigo_grupo = g.codigo_grupo
                                     and vm.codigo_familia = g.codigo_familia
@@ -156,8 +156,8 @@ dev as (
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                      and exists (select 1 from norva.dual where :tipo = 'T'
-                             union all
-                             select 1
+                                 union all
+                                 select 1
                                    from norva_mat.v_material vm
                                   where vm.codigo_grupo = g.codigo_grupo
                                     and vm.codigo_familia = g.codigo_familia
@@ -248,8 +248,8 @@ select mov.codigo_grupo,
                            and al.codigo_empresa = decode(nvl(:codigo_empresa,0),0,al.codigo_empresa,:codigo_empresa)
                            and m.aplicacao_direta <> 1
                            and exists (select 1 from norva.dual where :tipo = 'T'
-                                   union all
-                                   select 1
+                                       union all
+                                       select 1
                                          from norva_mat.v_material vm
                                         where vm.codigo_grupo = g.codigo_grupo
                                           and vm.codigo_familia = g.codigo_familia
@@ -315,8 +315,8 @@ select mov.codigo_grupo,
                            and n.data_entrada between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                            and n.codigo_empresa = decode(:codigo_empresa, 0,n.codigo_empresa, :codigo_empresa)
                            and exists (select 1 from norva.dual where :tipo = 'T'
-                                   union all
-                                   select 1
+                                       union all
+                                       select 1
                                          from norva_mat.v_material vm
                                         where vm.codigo_grupo = g.codigo_grupo
                                           and vm.codigo_familia = g.codigo_familia
