@@ -13,6 +13,7 @@ constexpr unsigned kFoodCompanies = 0b011;  // head office and branch
 constexpr unsigned kAllCompanies = 0b111;
 constexpr unsigned kHeadOffice = 0b001;
 constexpr unsigned kCleaningOnly = 0b100;
+constexpr unsigned kScriptedOnly = 0;  // traded only by the scripted documents of Showcase*.cpp
 
 struct MaterialRow {
   int code;
@@ -127,6 +128,16 @@ const MaterialRow kMaterials[] = {
      supplier::kPestControl, kAllCompanies, false, false, kServices, true},
     {1046, "Copo Descartável 200ml (pacote com 100)", 6, 601, "UN", 'P', false, 0.2, 450, "CX", 25, 8,
      kCleaningOnly, false, false, kResale, false},
+    {material::kHeartOfPalm, "Palmito Pupunha em Conserva 300g", 1, 107, "UN", 'P', false, 0.3, 1290, "CX",
+     12, supplier::kPreserves, kScriptedOnly, false, false, kResale, true},
+    {material::kNitrileGloves, "Luva Nitrílica de Proteção (par)", 4, 402, "UN", 'C', true, 0.03, 390, "CX",
+     100, 12, kScriptedOnly, false, false, kConsumption, true},
+    {material::kChristmasBasket, "Cesta de Natal Alvorada (kit com 12 itens)", 1, 108, "UN", 'P', false, 6.5,
+     8900, "UN", 1, supplier::kGiftBaskets, kScriptedOnly, false, false, kResale, true},
+    {material::kGiftMug, "Caneca de Porcelana Alvorada (brinde)", 1, 108, "UN", 'P', false, 0.35, 1450, "CX",
+     24, supplier::kGiftBaskets, kScriptedOnly, false, false, kResale, true},
+    {material::kPanettone, "Panetone Tradicional 500g (Natal 2025)", 1, 109, "UN", 'P', false, 0.5, 1690,
+     "CX", 12, supplier::kGiftBaskets, kScriptedOnly, false, false, kResale, false},
 };
 
 struct ProductRow {
@@ -142,7 +153,8 @@ const ProductRow kProducts[] = {
     {1011, "UN", 1}, {1013, "UN", 1}, {1014, "UN", 1}, {1015, "UN", 2}, {1015, "CX", 2}, {1017, "UN", 3},
     {1018, "UN", 3}, {1019, "UN", 3}, {1020, "UN", 2}, {1021, "UN", 4}, {1021, "CX", 4}, {1022, "UN", 4},
     {1023, "UN", 4}, {1024, "UN", 4}, {1025, "UN", 4}, {1026, "UN", 4}, {1027, "UN", 4}, {1028, "UN", 5},
-    {1029, "UN", 5}, {1030, "UN", 5}, {1046, "UN", 6},
+    {1029, "UN", 5}, {1030, "UN", 5}, {1046, "UN", 6}, {1047, "UN", 2}, {1049, "UN", 2}, {1050, "UN", 2},
+    {1051, "UN", 2},
 };
 
 void writeUnits(SqliteFile& file) {
@@ -186,6 +198,9 @@ void writeFamiliesAndGroups(SqliteFile& file) {
       {501, 5, "Serviços Logísticos", true},
       {502, 5, "Serviços de Manutenção", true},
       {601, 6, "Copos e Pratos", false},
+      {107, 1, "Conservas", true},
+      {108, 1, "Cestas e Presentes", true},
+      {109, 1, "Panetones", false},
   };
   for (const auto& g : groups) group.row({g.code, g.family, QString::fromUtf8(g.name), g.active ? 1 : 0});
 }
@@ -216,7 +231,8 @@ void writeMaterials(SqliteFile& file, DemoModel& model) {
     info.ipi = row.ipi;
     info.icmsSt = row.icmsSt;
     info.purchaseCategory = row.category;
-    if (!row.active) info.lastTradeDay = row.code == 1046 ? model.period.first - 1 : discontinued;
+    if (!row.active && row.companies != kScriptedOnly)
+      info.lastTradeDay = row.code == 1046 ? model.period.first - 1 : discontinued;
     if (info.purchaseUnit != info.stockUnit)
       conversion.row({row.code, info.purchaseUnit, row.purchaseFactor});
     model.materialIndex[info.code] = model.materials.size();

@@ -34,6 +34,8 @@ constexpr int kRentIncome = 5102;
 constexpr int kReimbursements = 5103;
 // An account code that was removed from the chart but still appears on old cost splits.
 constexpr int kRemoved = 4199;
+// Kept only in the head office's chart: the branch reaches it through its head company.
+constexpr int kExternalAudit = 4110;
 }  // namespace account
 
 namespace costobject {
@@ -134,6 +136,19 @@ constexpr int kAdvertising = 26;
 constexpr int kMunicipality = 27;
 constexpr int kSalesAgents = 28;
 constexpr int kInsurer = 29;  // inactive
+constexpr int kPreserves = 30;
+constexpr int kGiftBaskets = 31;
+constexpr int kAuditor = 32;
 }  // namespace supplier
+
+// Materials the daily simulation leaves alone; the head office's scripted documents of
+// Showcase*.cpp move them.
+namespace material {
+constexpr int kHeartOfPalm = 1047;    // bought once, its launch postponed
+constexpr int kNitrileGloves = 1048;  // now for direct application, a balance still held
+constexpr int kChristmasBasket = 1049;
+constexpr int kGiftMug = 1050;    // given away with the baskets
+constexpr int kPanettone = 1051;  // sold for Christmas 2025 only
+}  // namespace material
 
 }  // namespace server::demo

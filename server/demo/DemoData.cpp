@@ -5,6 +5,7 @@
 #include "server/demo/Finance.h"
 #include "server/demo/Random.h"
 #include "server/demo/Registry.h"
+#include "server/demo/Showcase.h"
 #include "server/demo/SqlWriter.h"
 #include "server/demo/Trade.h"
 
@@ -33,6 +34,8 @@ void generate(SqliteFile& file, const DemoOptions& options) {
   WriteReceivables(file, options.seed, model, bank);
   WriteBankEntries(file, options.seed, model, bank);
   WritePendingInconsistencies(file, model);
+  const ShowcaseDocuments documents = WriteShowcaseTrade(file, options.seed, model);
+  WriteShowcaseFinance(file, options.seed, model, bank, documents);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ class PurchaseBook {
   // the warehouse and, unless it is a bonus, leaves a document for the payables.
   void record(int company, int warehouse, int supplier, int category, Day entered, char situation,
               const std::vector<PurchaseLine>& lines);
+  // Goes on numbering after the invoices and items already in the file.
+  void resumeNumbering(SqliteFile& file);
 
  private:
   StockLedger& stock_;
@@ -47,6 +49,7 @@ struct SaleLine {
   Cents unitPrice = 0;
   Cents value = 0;    // complement invoices: the complemented amount; otherwise quantity x price
   int warehouse = 0;  // 0 on complement invoices
+  bool gift = false;  // goes out with the invoice without any value: price and value left blank
 };
 
 class SalesBook {
@@ -57,6 +60,9 @@ class SalesBook {
   // sale, shipment or bonus and come back on a return; a cancelled invoice moves nothing.
   int record(int company, int customer, int category, Day day, char situation,
              const std::vector<SaleLine>& lines, Day returnedOn = 0);
+  // Goes on numbering after the invoices and items already in the file, with the invoice
+  // numbers of another series (from 1 when the file holds none of it).
+  void resumeNumbering(SqliteFile& file, const QString& series);
 
  private:
   StockLedger& stock_;
@@ -67,6 +73,7 @@ class SalesBook {
   int nextInvoice_ = 1;
   int nextItem_ = 1;
   std::map<int, int> nextNumberByCompany_;
+  QString series_ = QStringLiteral("1");
 };
 
 }  // namespace server::demo

@@ -144,6 +144,7 @@ void writeChartOfAccounts(SqliteFile& file) {
                  {"CODIGO_CONTA_CONTABIL", "CODIGO_EMPRESA", "CONTA", "CLASSIFICACAO", "DESCRICAO",
                   "CODIGO_CONTA_CONTABIL_PAI", "ATIVA"});
   int nextId = 1;
+  int headAdministrative = 0;  // the head office's "4.1"
   for (int company = 1; company <= 3; ++company) {
     std::map<QString, int> idByClassification;
     for (const AccountRow& row : kChart) {
@@ -152,16 +153,21 @@ void writeChartOfAccounts(SqliteFile& file) {
       const auto parent = idByClassification.find(parentOf(classification));
       const int id = nextId++;
       idByClassification[classification] = id;
+      if (company == 1 && classification == QLatin1String("4.1")) headAdministrative = id;
       account.row(
           {id, company, row.number, classification, QString::fromUtf8(row.description),
            parent == idByClassification.end() ? SqlValue(Null) : SqlValue(std::int64_t{parent->second}),
            row.active ? 1 : 0});
     }
   }
+  // The head office alone hires the external audit, for the whole group.
+  const QString audit = QStringLiteral("Auditoria Externa");
+  account.row({nextId++, 1, account::kExternalAudit, QStringLiteral("4.1.10"), audit, headAdministrative, 1});
 
   Insert expense(file, QStringLiteral("NORVA_GER.EMPENHO"), {"CODIGO_EMPENHO", "DESCRICAO", "ATIVO"});
   for (const AccountRow& row : kChart)
     if (isAnalytic(row)) expense.row({row.number, QString::fromUtf8(row.description), row.active ? 1 : 0});
+  expense.row({account::kExternalAudit, audit, 1});
 
   Insert costObject(file, QStringLiteral("NORVA_GER.OBJETO_CUSTO"),
                     {"CODIGO_OBJETO_CUSTO", "DESCRICAO", "ATIVO"});

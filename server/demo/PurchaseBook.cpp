@@ -27,6 +27,15 @@ PurchaseBook::PurchaseBook(SqliteFile& file, StockLedger& stock, DemoModel& mode
              "QUANTIDADE", "VALOR_UNITARIO", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_ICMS_ST", "VALOR_FRETE",
              "DESPESAS_ACESSORIAS", "VALOR_DESCONTO_ITEM", "DESCONTO_NOTA"}) {}
 
+void PurchaseBook::resumeNumbering(SqliteFile& file) {
+  nextInvoice_ = static_cast<int>(NextKey(file, "NORVA_MAT.NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"));
+  nextItem_ = static_cast<int>(NextKey(file, "NORVA_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA"));
+  const auto numbers = file.numbers(QStringLiteral(
+      "SELECT CODIGO_FORNECEDOR, max(NUMERO_NOTA) FROM \"NORVA_MAT.NOTA_ENTRADA\" GROUP BY 1"));
+  for (const auto& row : numbers)
+    nextNumberBySupplier_[static_cast<int>(row[0])] = static_cast<int>(row[1]) + random_.between(1, 40);
+}
+
 void PurchaseBook::record(int company, int warehouse, int supplier, int category, Day entered, char situation,
                           const std::vector<PurchaseLine>& lines) {
   std::vector<ItemValues> values(lines.size());

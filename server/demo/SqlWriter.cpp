@@ -35,6 +35,27 @@ void SqliteFile::exec(const QString& sql) {
     fail(db_, QStringLiteral("Falha ao executar \"%1\"").arg(sql));
 }
 
+std::vector<std::vector<double>> SqliteFile::numbers(const QString& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+    fail(db_, QStringLiteral("Falha ao preparar \"%1\"").arg(sql));
+  std::vector<std::vector<double>> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::vector<double>& row = rows.emplace_back();
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) row.push_back(sqlite3_column_double(stmt, i));
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) fail(db_, QStringLiteral("Falha ao executar \"%1\"").arg(sql));
+  return rows;
+}
+
+std::int64_t NextKey(SqliteFile& file, const char* table, const char* column) {
+  const auto rows = file.numbers(QStringLiteral("SELECT coalesce(max(%1), 0) + 1 FROM \"%2\"")
+                                     .arg(QLatin1String(column), QLatin1String(table)));
+  return static_cast<std::int64_t>(rows.front().front());
+}
+
 bool SqliteFile::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 Statement::Statement(SqliteFile& file, const QString& sql) : db_(file.handle()), sql_(sql) {

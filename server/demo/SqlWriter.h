@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,12 +47,18 @@ class SqliteFile {
   SqliteFile& operator=(const SqliteFile&) = delete;
 
   void exec(const QString& sql);
+  // Every row of a query whose columns are all numbers; null reads as 0.
+  std::vector<std::vector<double>> numbers(const QString& sql);
   bool inTransaction() const;
   sqlite3* handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;
 };
+
+// One more than the largest key in the column (1 for an empty table): where rows added to a
+// table already filled go on numbering.
+std::int64_t NextKey(SqliteFile& file, const char* table, const char* column);
 
 class Statement {
  public:

@@ -7,6 +7,7 @@
 #include "server/demo/Units.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace server::demo {
@@ -14,6 +15,10 @@ namespace server::demo {
 class StockLedger {
  public:
   explicit StockLedger(SqliteFile& file);
+
+  // Takes up the stock a finished simulation left in the file: balances, averages and the
+  // numbering of movements and costs; writeStockRecords then updates the records.
+  void resume();
 
   double balance(int warehouse, int material) const;
   double companyBalance(int company, int material) const;
@@ -29,8 +34,9 @@ class StockLedger {
   void exit(int company, int warehouse, int material, Day day, const char* origin, double quantity);
 
   // One NORVA_MAT.ESTOQUE row per warehouse and material ever moved, holding the final
-  // balance, plus the given records that never moved (balance 0).
-  void writeStockRecords(const std::vector<std::pair<int, int>>& unmovedRecords);
+  // balance, plus the given records that never moved (balance 0). After resume() the
+  // records already written get the new balance.
+  void writeStockRecords(const std::vector<std::pair<int, int>>& unmovedRecords = {});
 
  private:
   void write(int company, int warehouse, int material, Day day, char type, const char* origin,
@@ -41,6 +47,9 @@ class StockLedger {
   Insert cost_;
   std::int64_t nextMovement_ = 1;
   std::int64_t nextCost_ = 1;
+  bool resumed_ = false;
+  std::set<std::pair<int, int>> recorded_;              // (warehouse, material) records found by resume()
+  std::set<std::pair<int, int>> moved_;                 // (warehouse, material) with a movement written here
   std::map<std::pair<int, int>, double> balances_;      // (warehouse, material)
   std::map<std::pair<int, int>, double> companyStock_;  // (company, material)
   std::map<std::pair<int, int>, double> averages_;      // (company, material)

@@ -112,10 +112,17 @@ TEST(DemoStock, DocumentsMoveTheStock) {
   }
 }
 
+// Purchases never bring direct-application materials or services into the stock. The one
+// direct-application balance is what a count found before the material's registration changed.
 TEST(DemoStock, DirectApplicationMaterialsAndServicesAreNeverStocked) {
   const auto& sql = SharedSql();
   EXPECT_EQ(0, sql.number("SELECT count(*) FROM \"NORVA_MAT.ESTOQUE\" e JOIN \"NORVA_MAT.MATERIAL\" m"
-                          " USING (CODIGO_MATERIAL) WHERE m.APLICACAO_DIRETA = 1 OR m.TIPO_MATERIAL = 'S'"));
+                          " USING (CODIGO_MATERIAL) WHERE m.TIPO_MATERIAL = 'S'"));
+  EXPECT_EQ(0,
+            sql.number("SELECT count(*) FROM \"NORVA_MAT.MOVIMENTO_ESTOQUE\" s JOIN \"NORVA_MAT.MATERIAL\" m"
+                       " USING (CODIGO_MATERIAL) WHERE m.APLICACAO_DIRETA = 1 AND s.ORIGEM <> 'AJ'"));
+  EXPECT_EQ(1, sql.number("SELECT count(*) FROM \"NORVA_MAT.ESTOQUE\" e JOIN \"NORVA_MAT.MATERIAL\" m"
+                          " USING (CODIGO_MATERIAL) WHERE m.APLICACAO_DIRETA = 1"));
   EXPECT_GT(sql.number("SELECT count(*) FROM \"NORVA_MAT.ITEM_ENTRADA\" i JOIN \"NORVA_MAT.MATERIAL\" m"
                        " USING (CODIGO_MATERIAL) WHERE m.APLICACAO_DIRETA = 1"),
             0);
