@@ -40,10 +40,13 @@ struct Column {
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 
-[[noreturn]] void WriteFailed(lxw_error error) {
-  throw EWorkbookError(
-      QStringLiteral("Erro ao montar a planilha: %1").arg(QString::fromUtf8(lxw_strerror(error))));
-}
+// A call the library refused (a text too long for a cell, no memory); reported with the
+// path by WriteStatementWorkbook.
+struct Refused {
+  lxw_error error;
+};
+
+[[noreturn]] void WriteFailed(lxw_error error) { throw Refused{error}; }
 
 void Check(lxw_error error) {
   if (error != LXW_NO_ERROR) WriteFailed(error);
@@ -57,12 +60,10 @@ class Styles {
     headerCaption = make({.italic = true, .align = LXW_ALIGN_RIGHT});
     headerValue = make({.italic = true});
     heading = make({.bold = true, .align = LXW_ALIGN_CENTER, .border = true});
-    text = make({});
-    general = make({});
+    plain = make({});
     blockCaption = make({.align = LXW_ALIGN_RIGHT});
     blockCaptionBold = make({.bold = true, .align = LXW_ALIGN_RIGHT});
-    totalCaption = make({.bold = true, .border = true});
-    totalFill = make({.bold = true, .border = true});
+    totalText = make({.bold = true, .border = true});
     for (int i = 0; i < 3; ++i) {
       const bool bold = i > 0;
       const bool border = i == 2;
@@ -70,7 +71,6 @@ class Styles {
       detail[i][1] = make({.bold = bold, .format = kValueFormat, .border = border});
       detail[i][2] = make({.bold = bold, .format = kPercentFormat, .border = border});
     }
-    subtotal = make({.bold = true, .topBorder = true});
     subtotalValue = make({.bold = true, .format = kValueFormat, .topBorder = true});
     subtotalPercent = make({.bold = true, .format = kPercentFormat, .topBorder = true});
     totalQuantity = make({.bold = true, .format = kQuantityTotalFormat, .border = true});
@@ -88,26 +88,23 @@ class Styles {
       case Kind::Percent:
         return detail[w][2];
       case Kind::Quantity:
-        return emphasis == Emphasis::Total ? totalQuantity : general;
+        return emphasis == Emphasis::Total ? totalQuantity : plain;
       case Kind::Code:
       case Kind::Text:
-        return emphasis == Emphasis::Total ? totalFill : text;
+        return emphasis == Emphasis::Total ? totalText : plain;
     }
-    return general;
+    return plain;
   }
 
   lxw_format* title;
   lxw_format* headerCaption;
   lxw_format* headerValue;
   lxw_format* heading;
-  lxw_format* text;
-  lxw_format* general;
+  lxw_format* plain;  // codes, names and quantities of the detail lines
   lxw_format* blockCaption;
   lxw_format* blockCaptionBold;
-  lxw_format* totalCaption;
-  lxw_format* totalFill;
+  lxw_format* totalText;
   lxw_format* totalQuantity;
-  lxw_format* subtotal;
   lxw_format* subtotalValue;
   lxw_format* subtotalPercent;
   lxw_format* detail[3][3];
@@ -331,8 +328,8 @@ void WriteStock(lxw_workbook* book, const Styles& styles, const StatementQueries
     WriteFigures(sheet, row++, columns, line, Styles::Emphasis::Plain);
     sums.add(line.numbers);
   }
-  sheet.text(row, 0, QStringLiteral("TOTAL"), s.totalCaption);
-  sheet.text(row, 1, QString(), s.totalFill);
+  sheet.text(row, 0, QStringLiteral("TOTAL"), s.totalText);
+  sheet.text(row, 1, QString(), s.totalText);
   for (size_t c = 2; c < columns.size(); ++c)
     sheet.number(row, int(c), sums.values[c], s.figure(columns[c].kind, Styles::Emphasis::Total));
 
@@ -456,8 +453,8 @@ void WriteExpenses(lxw_workbook* book, const Styles& s, const StatementQueries& 
     }
   }
 
-  sheet.text(row, 0, QStringLiteral("TOTAL"), s.totalCaption);
-  for (int c = 1; c < firstFigure; ++c) sheet.text(row, c, QString(), s.totalFill);
+  sheet.text(row, 0, QStringLiteral("TOTAL"), s.totalText);
+  for (int c = 1; c < firstFigure; ++c) sheet.text(row, c, QString(), s.totalText);
   for (size_t c = firstFigure; c < columns.size(); ++c)
     sheet.number(row, int(c), total.values[c], s.figure(columns[c].kind, Styles::Emphasis::Total));
 
@@ -574,7 +571,15 @@ void WriteStatementWorkbook(const QString& path, const StatementQueries& queries
   const QFileInfo previous(target);
   const QString untouched =
       previous.exists() ? QStringLiteral(". O arquivo anterior não foi alterado") : QString();
-  if (!BuildWorkbook(written, queries, header, layout) || !Sync(written))
+  bool built = false;
+  try {
+    built = BuildWorkbook(written, queries, header, layout);
+  } catch (const Refused& refused) {
+    Fail(path, QStringLiteral("a biblioteca de planilhas recusou o conteúdo (%1)")
+                       .arg(QString::fromUtf8(lxw_strerror(refused.error))) +
+                   untouched);
+  }
+  if (!built || !Sync(written))
     Fail(path,
          QStringLiteral("a gravação do arquivo falhou (verifique o espaço livre em disco)") + untouched);
 

@@ -416,6 +416,28 @@ TEST_F(Workbook, AnUnwritableTargetFailsWithItsPathAndLeavesNothingBehind) {
   EXPECT_EQ(FilesIn(folder), QStringList({"arquivo.txt", "pasta"}));
 }
 
+// A cell holds at most 32,767 characters: a longer parameter text fails the whole export
+// rather than leave a workbook with a parameter cut short.
+TEST_F(Workbook, ATextTooLongForACellFailsWithThePath) {
+  Run();
+  const QString folder = Path(QStringLiteral("saida"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/dre.xlsx");
+  StatementHeader header = Header();
+  header.desconsiderarContas = QString(40000, QLatin1Char('7'));
+  try {
+    WriteStatementWorkbook(path, Queries(), header, {});
+    ADD_FAILURE() << "a planilha foi gravada";
+  } catch (const EWorkbookError& error) {
+    EXPECT_TRUE(QString::fromUtf8(error.what())
+                    .startsWith(QStringLiteral("Não foi possível gravar a planilha \"%1\": a biblioteca de "
+                                               "planilhas recusou o conteúdo (")
+                                    .arg(path)))
+        << error.what();
+  }
+  EXPECT_TRUE(FilesIn(folder).isEmpty());
+}
+
 // A disk that fills up while the workbook is written: the process's file size limit stands
 // in for it.
 TEST_F(Workbook, AFullDiskKeepsThePreviousFileIntact) {
