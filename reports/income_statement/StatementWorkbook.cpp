@@ -1,7 +1,6 @@
 #include "reports/income_statement/StatementWorkbook.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
