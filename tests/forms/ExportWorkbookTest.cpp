@@ -12,6 +12,7 @@
 #include "tests/forms/ExportXlsxReader.h"
 #include "tests/platform/ui/TestMain.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace ui;
@@ -274,6 +275,38 @@ class ExportWorkbookTest : public QObject {
     QCOMPARE(QDir(readOnly).entryList(QDir::Files | QDir::Hidden), beforeInside);
     if (previousFile) QCOMPARE(exporttest::Contents(path), previous);
     QVERIFY(opener.opened.isEmpty());
+  }
+
+  void anIncompleteFileNeverReplacesTheTarget() {
+    const QString path = data_->Path("rel.xlsx");
+    exporttest::WriteFile(path, "antes");
+    {
+      forms::ReplacingFile file(path);
+      // A writer cut short (a full disk): the zip never got its closing record.
+      exporttest::WriteFile(file.TemporaryPath(), "PK\x03\x04 metade");
+      try {
+        file.Commit(QByteArray("PK\x05\x06", 4));
+        QFAIL("um arquivo incompleto não pode substituir o anterior");
+      } catch (const forms::EExportError& error) {
+        const QString text = QString::fromUtf8(error.what());
+        QVERIFY2(text.contains(path) && text.contains("incompleto"), qPrintable(text));
+      }
+    }
+    QCOMPARE(exporttest::Contents(path), QByteArray("antes"));
+    QCOMPARE(data_->Files(), QStringList{"rel.xlsx"});
+  }
+
+  void aLinkStaysALinkToTheNewFile() {
+    MessageRecorder messages;
+    messages.Answer(mrNo);
+    const QString real = data_->Path("real.xlsx");
+    const QString link = data_->Path("atalho.xlsx");
+    exporttest::WriteFile(real, "antes");
+    QVERIFY(QFile::link(real, link));
+    form_->exportar_excel2(typedQuery(), link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(Workbook(real).At(0, "F2").value, QString("Alfa"));
+    QCOMPARE(data_->Files(), QStringList({"atalho.xlsx", "real.xlsx"}));
   }
 
   void theWorkbookExportTypesValuesByTheirText() {
