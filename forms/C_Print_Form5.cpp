@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+TF_Print_Form5* F_Print_Form5 = nullptr;
+
 TF_Print_Form5::TF_Print_Form5() {
   AddDescription(QStringLiteral(":/forms/C_Print_Form5.json"));
   RegisterHandler(QStringLiteral("FormCreate"), &TF_Print_Form5::FormCreate);
@@ -31,6 +33,10 @@ TF_Print_Form5::TF_Print_Form5() {
   DeclareComponent(Bevel_Panel, QStringLiteral("Bevel_Panel"));
   DeclareComponent(siLang_F_Print_Form5, QStringLiteral("siLang_F_Print_Form5"));
   DeclareComponent(ToolButton1, QStringLiteral("ToolButton1"));
+}
+
+TF_Print_Form5::~TF_Print_Form5() {
+  if (F_Print_Form5 == this) F_Print_Form5 = nullptr;
 }
 
 void TF_Print_Form5::CreateComponents() {

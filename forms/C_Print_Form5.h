@@ -17,6 +17,13 @@
 //
 // Handlers are virtual so that the bindings of this description reach a derived
 // window's overrides, which call the inherited handler first.
+//
+// The export services write a query's rows as an xlsx workbook, a report as a PDF file,
+// and open the export chooser (TF_RelatorioExportar) over both. Every file is written
+// whole or not at all: into a temporary file beside the target, renamed over it at the
+// end, so a failure leaves the previous file as it was. A written workbook opens in the
+// desktop's program for it.
+#include "forms/XlsxWorkbook.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
@@ -38,6 +45,8 @@ class TF_Print_Form5 : public ui::TForm {
   Q_OBJECT
  public:
   TF_Print_Form5();
+  // Clears F_Print_Form5 when it refers to this window.
+  ~TF_Print_Form5() override;
 
   // Installs the click guard over the handlers bound to B_Visualiza and B_Imprime.
   virtual void FormCreate(ui::TObject* Sender);
@@ -57,6 +66,28 @@ class TF_Print_Form5 : public ui::TForm {
   // Shows the report in a new preview window (F_Preview) modally and releases the
   // window afterwards, also when the preview raised.
   void Preview(ui::TObject* Sender, report::TppReport& Report);
+
+  // Opens the export chooser modally over the rows (for a workbook) and the report (for
+  // a PDF), and releases it afterwards, also when it raised. NumeroTotalColunas is
+  // handed to the chooser, which does not use it.
+  void exportar_relatorio(db::Query* Q_Registro, report::TppReport* ppRelatorio, int NumeroTotalColunas);
+  // Writes the rows to `caminho` as a workbook through XLS: the first sheet, renamed
+  // "Relatório", is cleared and filled (a header row of display names, then the records
+  // typed by their fields' types) and one more empty sheet is appended on every call.
+  // An existing file is replaced without a question. Then offers to open the file. A
+  // failure shows "Erro ao Gerar Arquivo!" with its reason and goes no further.
+  void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+  // Prints the report into the PDF file `caminho`, after asking before replacing an
+  // existing file (No: nothing happens). The report's device stays "PDFFile" with
+  // `caminho` as its file. Failures go on to the caller.
+  void exportar_pdf(report::TppReport& ppRelatorio, const QString& caminho);
+  // Writes the first NumeroTotalColunas fields (0: all) to `caminho` as a new workbook
+  // of one sheet, each value typed by what its text reads as, after asking before
+  // replacing an existing file; then opens it. Failures go on to the caller.
+  void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+
+  // The workbook of exportar_excel2, kept for the life of the form.
+  forms::XlsxWorkbook XLS;
 
   ui::TPrintDialog* PrintDialog1 = nullptr;
   ui::TPanel* Panel_ToolBar = nullptr;
@@ -84,6 +115,10 @@ class TF_Print_Form5 : public ui::TForm {
   void CreateComponents() override;
 
  private:
+  // Opens a written workbook in the desktop's program for it; a warning when there is
+  // none.
+  void AbrePlanilha(const QString& FileName);
+
   // The guard wrappers that FormCreate puts on B_Visualiza and B_Imprime.
   void CliqueVisualiza(ui::TObject* Sender);
   void CliqueImprime(ui::TObject* Sender);
@@ -95,3 +130,6 @@ class TF_Print_Form5 : public ui::TForm {
   ui::TNotifyEvent EventoVisualizaFilho;
   ui::TNotifyEvent EventoImprimeFilho;
 };
+
+// The module's plain print form while one exists (the export chooser's), or null.
+extern TF_Print_Form5* F_Print_Form5;
