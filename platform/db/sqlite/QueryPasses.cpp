@@ -155,6 +155,8 @@ QString renderChain(const Nodes& seq, const Chain& chain) {
     const QString term = renderTerm(seq, chain.terms[k]);
     if (chain.operators[k - 1] == QLatin1String("||")) {
       if (concat.isEmpty()) concat << text;
+      if (concat.size() == 100) flush();  // SQLite takes at most 127 arguments: nest
+      if (concat.isEmpty()) concat << text;
       concat << term;
     } else {
       flush();

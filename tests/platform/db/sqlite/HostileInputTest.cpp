@@ -125,6 +125,14 @@ TEST_F(SqliteTest, NestingBeyondTheLimitFailsClearly) {
   EXPECT_EQ(Text(value(shallow)), QStringLiteral("1"));
 }
 
+TEST_F(SqliteTest, LongConcatenationsRun) {
+  // 300 operands: more than one SQLite function takes, so the adapter nests its helper.
+  EXPECT_EQ(
+      Text(value(
+          QStringLiteral("select length('ab'%1) from dual").arg(QStringLiteral(" || 'ab'").repeated(299)))),
+      QStringLiteral("600"));
+}
+
 TEST_F(SqliteTest, ExtremeNumbersSurviveTheirText) {
   // Numbers are read through 15 significant digits, except where those would round past
   // the largest double: its text keeps every digit.
