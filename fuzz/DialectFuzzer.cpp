@@ -27,13 +27,13 @@ struct Server {
 // A statement that loops (a recursive WITH) is cut short as a user's cancel would.
 int countSteps(void* data) { return ++static_cast<Server*>(data)->steps > 2000; }
 
-Server& server() {
+Server& fuzzServer() {
   static Server* instance = [] {
     auto* s = new Server;
     const QString path = s->dir.filePath(QStringLiteral("fuzz.db"));
-    CreateDatabase(path, QStringLiteral("fuzz"));
-    s->connection =
-        std::make_unique<SqliteConnection>(path, QStringLiteral("NORVA"), std::vector{ErpServerExtension()});
+    server::CreateDatabase(path, QStringLiteral("fuzz"));
+    s->connection = std::make_unique<SqliteConnection>(path, QStringLiteral("NORVA"),
+                                                       std::vector{server::ErpServerExtension()});
     sqlite3_progress_handler(s->connection->handle(), 1000, countSteps, s);
     return s;
   }();
@@ -63,7 +63,7 @@ void checkLiterals(const QString& sql, const Script& script) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-  Server& s = server();
+  Server& s = fuzzServer();
   Script script;
   try {
     script = Dialect(s.connection->catalog(), noColumns).translate(sql);
