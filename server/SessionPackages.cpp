@@ -48,6 +48,7 @@ void SetNlsParameters(sqlite3_context* context, int, sqlite3_value**) {
   nls.dateFormat = QStringLiteral("DD/MM/YYYY HH24:MI:SS");
   nls.decimalSeparator = QLatin1Char(',');
   nls.groupSeparator = QLatin1Char('.');
+  nls.acceptBothDecimalSeparators = true;  // the module writes numbers in the user's locale
   sqlite3_result_null(context);
 }
 

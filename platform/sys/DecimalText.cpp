@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace sys::detail {
@@ -47,6 +48,12 @@ void keepDigits(DecimalDigits& number, int count) {
   trimZeros(number);
 }
 
+bool readsBack(const DecimalDigits& number) {
+  const std::string text = "0." + number.digits + "e" + std::to_string(number.exponent);
+  double value = 0;
+  return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+}
+
 DecimalDigits fromIntegerText(std::string text, bool negative) {
   DecimalDigits number;
   number.negative = negative;
@@ -74,7 +81,11 @@ DecimalDigits toDecimalDigits(double value, int maxSignificant) {
   }
   number.exponent = std::atoi(text.c_str() + e + 1) + 1;
   trimZeros(number);
+  const DecimalDigits all = number;
   keepDigits(number, maxSignificant);
+  // Near the largest double the shortened digits round past it and would not read back
+  // as a number: keep them all there.
+  if (number.exponent > std::numeric_limits<double>::max_exponent10 && !readsBack(number)) return all;
   return number;
 }
 

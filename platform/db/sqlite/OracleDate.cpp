@@ -123,12 +123,27 @@ QString number(int value, int width, bool fill) {
 
 }  // namespace
 
+namespace {
+
+[[noreturn]] void yearOutOfRange() {
+  fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+}
+
+// 0001-01-01 00:00 and 9999-12-31 23:59:59 in the stored unit (before 1899-12-30 the
+// time of day is subtracted from the day).
+constexpr double kFirstDay = -693593.0 - 86399.0 / 86400.0;
+constexpr double kLastDay = 2958465.0 + 86399.0 / 86400.0;
+
+}  // namespace
+
 int DaysInMonth(int year, int month) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && isLeap(year) ? 29 : days[month - 1];
 }
 
 CivilTime DecodeDay(double value) {
+  // A number far outside the calendar is no date (and would overflow the day count).
+  if (!(value >= kFirstDay - 1 && value <= kLastDay + 1)) yearOutOfRange();
   double datePart = std::trunc(value);
   qint64 ms = std::llround(std::fabs(value - datePart) * kMsPerDay);
   qint64 days = qint64(datePart);
@@ -138,6 +153,7 @@ CivilTime DecodeDay(double value) {
   }
   CivilTime t;
   civilFromDays(days - kEpochOffset, t.year, t.month, t.day);
+  if (t.year < 1 || t.year > 9999) yearOutOfRange();
   const qint64 seconds = ms / 1000;
   t.hour = int(seconds / 3600);
   t.minute = int(seconds / 60 % 60);
@@ -146,6 +162,7 @@ CivilTime DecodeDay(double value) {
 }
 
 double EncodeDay(const CivilTime& t) {
+  if (t.year < 1 || t.year > 9999) yearOutOfRange();
   const double days = double(daysFromCivil(t.year, t.month, t.day) + kEpochOffset);
   const double time = (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
   return days >= 0 ? days + time : days - time;
@@ -426,6 +443,11 @@ double ParseDate(const QString& text, const QString& mask, const CivilTime& toda
   return DateReader(text, today).read(mask);
 }
 
+double CheckedDay(double value) {
+  DecodeDay(value);
+  return value;
+}
+
 double TruncDate(double value, const QString& unit) {
   return EncodeDay(truncated(DecodeDay(value), dateUnit(unit)));
 }
@@ -458,11 +480,11 @@ double RoundDate(double value, const QString& unitText) {
   if (!up) return EncodeDay(start);
   switch (unit) {
     case DateUnit::Day:
-      return EncodeDay(start) + 1;
+      return CheckedDay(EncodeDay(start) + 1);
     case DateUnit::Hour:
-      return EncodeDay(start) + 1.0 / 24;
+      return CheckedDay(EncodeDay(start) + 1.0 / 24);
     case DateUnit::Minute:
-      return EncodeDay(start) + 1.0 / 1440;
+      return CheckedDay(EncodeDay(start) + 1.0 / 1440);
     case DateUnit::Month:
     case DateUnit::Quarter:
       start.month += unit == DateUnit::Month ? 1 : 3;

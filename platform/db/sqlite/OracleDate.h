@@ -11,8 +11,12 @@ struct CivilTime {
   int hour = 0, minute = 0, second = 0;
 };
 
+// Dates run from 0001-01-01 to 9999-12-31 23:59:59; outside that (or not finite) both
+// directions fail with ORA-01841.
 CivilTime DecodeDay(double value);  // to the second (rounded to the millisecond first)
 double EncodeDay(const CivilTime& time);
+// The value itself, when it is a date of that range.
+double CheckedDay(double value);
 int DaysInMonth(int year, int month);
 
 // TO_CHAR(date, mask): YYYY YYY YY Y RRRR RR MM MON MONTH DD DDD D DY DAY HH24 HH12 HH MI SS

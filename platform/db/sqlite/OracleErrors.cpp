@@ -16,6 +16,10 @@ QString InvalidIdentifier(const QString& dottedName) {
 
 QString Unsupported(const QString& detail) { return QStringLiteral("ORA-00900: %1").arg(detail); }
 
+QString TooDeeplyNested() {
+  return Unsupported(QStringLiteral("expressão aninhada demais (parênteses, CASE ou subconsultas)"));
+}
+
 namespace {
 
 // "NORVA.CLAUSULA_IN.CHAVE" -> table "NORVA.CLAUSULA_IN", column "CHAVE".
@@ -96,6 +100,13 @@ QString translateMessage(const QString& message) {
                               ? QStringLiteral("ORA-00947: not enough values")
                               : QStringLiteral("ORA-00913: too many values");
                  }});
+    r.push_back(
+        {QRegularExpression(QStringLiteral("^(?:parser stack overflow|Expression tree is too large)")),
+         [](const QRegularExpressionMatch&) { return TooDeeplyNested(); }});
+    r.push_back({QRegularExpression(QStringLiteral("^too many arguments on function")),
+                 fixed("ORA-00939: too many arguments for function")});
+    r.push_back(
+        {QRegularExpression(QStringLiteral("^unrecognized token")), fixed("ORA-00911: invalid character")});
     r.push_back({QRegularExpression(QStringLiteral("do not have the same number of result columns")),
                  fixed("ORA-01789: query block has incorrect number of result columns")});
     r.push_back(

@@ -21,6 +21,8 @@ inline constexpr const char* kTnsUnresolved =
 QString InvalidIdentifier(const QString& dottedName);
 // ORA-00900 with a detail saying what the embedded server cannot take.
 QString Unsupported(const QString& detail);
+// A statement nested deeper than the embedded server takes (brackets, CASE, subqueries).
+QString TooDeeplyNested();
 
 // What a failed statement was doing, for the texts that depend on it.
 enum class StatementKind { Query, Insert, Update, Delete, Call, Commit, Rollback };

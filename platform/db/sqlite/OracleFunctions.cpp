@@ -13,6 +13,16 @@ namespace db::sqlite {
 
 namespace {
 
+// The longest text a function returns (Oracle's VARCHAR2 limit with extended strings);
+// a longer result fails instead of taking the memory it asks for.
+constexpr qint64 kMaxTextLength = 32767;
+
+void CheckTextLength(qint64 length) {
+  if (length > kMaxTextLength) {
+    throw EDatabaseError(QStringLiteral("ORA-01489: result of string concatenation is too long"));
+  }
+}
+
 // One call of a function: typed access to the arguments with Oracle's null rule.
 class Call {
  public:
@@ -50,8 +60,15 @@ class Call {
     if (isNumber(i)) return sqlite3_value_double(argv_[i]);
     return ParseNumber(text(i), nls);
   }
-  // Whole-number argument (positions, lengths): Oracle truncates the fraction.
-  qint64 whole(int i) const { return qint64(std::trunc(number(i))); }
+  // Whole-number argument (positions, lengths, places): Oracle truncates the fraction
+  // and takes a 32-bit integer.
+  qint64 whole(int i) const {
+    const double value = std::trunc(number(i));
+    if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+      throw EDatabaseError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(text(i)));
+    }
+    return qint64(value);
+  }
 
   void resultNull() const { sqlite3_result_null(ctx_); }
   void result(sqlite3_value* value) const { sqlite3_result_value(ctx_, value); }
@@ -59,6 +76,7 @@ class Call {
   void result(double value) const { sqlite3_result_double(ctx_, value); }
   void result(const QString& value) const {
     if (value.isEmpty()) return resultNull();
+    CheckTextLength(value.size());
     const QByteArray utf8 = value.toUtf8();
     sqlite3_result_text(ctx_, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
   }
@@ -146,7 +164,7 @@ void toDate(const Call& c) {
   if (c.anyNull()) return c.resultNull();
   const NlsSettings& nls = c.session().nls;
   if (c.count() == 1) {
-    if (c.isNumber(0)) return c.result(c.number(0));  // already a date
+    if (c.isNumber(0)) return c.result(CheckedDay(c.number(0)));  // already a date
     return c.result(ParseDate(c.text(0), nls.dateFormat, today()));
   }
   return c.result(ParseDate(c.text(0), c.text(1), today()));
@@ -196,7 +214,8 @@ void mod(const Call& c) {
   if (c.anyNull()) return c.resultNull();
   if (c.type(0) == SQLITE_INTEGER && c.type(1) == SQLITE_INTEGER) {
     const qint64 m = sqlite3_value_int64(c.raw(0)), n = sqlite3_value_int64(c.raw(1));
-    return c.result(n == 0 ? m : m % n);
+    if (n == 0) return c.result(m);
+    return c.result(n == -1 ? qint64(0) : m % n);  // INT64_MIN % -1 traps
   }
   const double m = c.number(0), n = c.number(1);
   if (n == 0) return c.result(m);
@@ -296,6 +315,9 @@ void pad(const Call& c, bool left) {
   const std::u32string s = codePoints(c.text(0));
   const qint64 width = c.whole(1);
   if (width < 1) return c.resultNull();
+  if (width > kMaxTextLength) {
+    throw EDatabaseError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(width));
+  }
   const std::u32string filler = c.count() > 2 ? codePoints(c.text(2)) : std::u32string(U" ");
   if (qint64(s.size()) >= width) return c.result(fromCodePoints(s.substr(0, size_t(width))));
   std::u32string padding;
@@ -327,7 +349,10 @@ void replace(const Call& c) {
   if (c.isNull(0)) return c.resultNull();
   QString s = c.text(0);
   if (c.isNull(1)) return c.result(s);
-  s.replace(c.text(1), c.count() > 2 ? c.text(2) : QString());
+  const QString from = c.text(1), to = c.count() > 2 ? c.text(2) : QString();
+  // Measured before building: each match may grow the text by the replacement.
+  if (to.size() > from.size()) CheckTextLength(s.size() + s.count(from) * (to.size() - from.size()));
+  s.replace(from, to);
   c.result(s);
 }
 
@@ -338,6 +363,7 @@ void concat(const Call& c) {
   QString s;
   for (int i = 0; i < c.count(); ++i) {
     if (!c.isNull(i)) s += c.text(i, nls);
+    CheckTextLength(s.size());
   }
   c.result(s);
 }
@@ -371,7 +397,7 @@ void toNumberColumn(const Call& c) {
 
 void toDateColumn(const Call& c) {
   if (c.isNull(0)) return c.resultNull();
-  if (c.isNumber(0)) return c.result(c.raw(0));
+  if (c.isNumber(0)) return c.result(CheckedDay(c.number(0)));
   if (c.type(0) == SQLITE_BLOB) throw EDatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes"));
   c.result(ParseDate(c.text(0), c.session().nls.dateFormat, today()));
 }

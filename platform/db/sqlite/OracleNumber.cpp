@@ -31,11 +31,27 @@ void splitScientific(const char* first, const char* last, QString& digits, int& 
   exponent = std::stoi(text.substr(e + 1));
 }
 
-double readDouble(const std::string& text) {
+// True when the text reads as a double (false beyond the largest one).
+bool readsBack(const char* first, const char* last) {
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) invalidNumber();
-  return value;
+  return std::from_chars(first, last, value).ec == std::errc();
+}
+
+double readDouble(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  double value = 0;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ptr != last) invalidNumber();
+  if (result.ec == std::errc()) return value;
+  if (result.ec != std::errc::result_out_of_range) invalidNumber();
+  // Beyond the range of a double: too large overflows; too small is zero, as Oracle's
+  // NUMBER rounds what it cannot hold.
+  long double wide = 0;
+  const bool readWide = std::from_chars(first, last, wide).ec == std::errc();
+  const bool tooLarge = readWide ? std::fabs(wide) > 1 : text.find("e-") == std::string::npos;
+  if (tooLarge) throw EDatabaseError(QStringLiteral("ORA-01426: numeric overflow"));
+  return 0;
 }
 
 }  // namespace
@@ -51,9 +67,13 @@ Decimal Decimal::fromDouble(double value) {
   int exponent = 0;
   splitScientific(buffer, result.ptr, d.digits, exponent);
   if (d.digits.size() > kSignificantDigits) {
-    result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                           kSignificantDigits - 1);
-    splitScientific(buffer, result.ptr, d.digits, exponent);
+    char shorter[64];
+    const auto cut = std::to_chars(shorter, shorter + sizeof shorter, magnitude,
+                                   std::chars_format::scientific, kSignificantDigits - 1);
+    // Near the largest double the cut digits round past it; the full digits still read back.
+    if (readsBack(shorter, cut.ptr)) {
+      splitScientific(shorter, cut.ptr, d.digits, exponent);
+    }
   }
   while (d.digits.endsWith(QLatin1Char('0'))) d.digits.chop(1);
   d.pointPosition = exponent + 1;
@@ -68,13 +88,13 @@ double Decimal::toDouble() const {
 }
 
 Decimal Decimal::rounded(int places) const {
-  const int keep = pointPosition + places;
+  const qint64 keep = qint64(pointPosition) + places;
   if (keep >= digits.size()) return *this;
   if (keep < 0) return Decimal();
   Decimal result = *this;
   result.digits = digits.left(keep);
   if (digits[keep] >= QLatin1Char('5')) {
-    int i = keep - 1;
+    qsizetype i = keep - 1;
     while (i >= 0 && result.digits[i] == QLatin1Char('9')) {
       result.digits[i] = QLatin1Char('0');
       --i;
@@ -92,7 +112,7 @@ Decimal Decimal::rounded(int places) const {
 }
 
 Decimal Decimal::truncated(int places) const {
-  const int keep = pointPosition + places;
+  const qint64 keep = qint64(pointPosition) + places;
   if (keep >= digits.size()) return *this;
   if (keep <= 0) return Decimal();
   Decimal result = *this;
@@ -310,28 +330,97 @@ double parsePlain(QString text, QChar point) {
   return readDouble(text.toStdString());
 }
 
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The integer digits of a text read with a mask: group separators, when the text has
+// any, must stand exactly where the mask puts them (counted from the right).
+QString maskedInteger(const QString& text, const NumberMask& mask) {
+  bool grouped = false;
+  for (const NumberMask::Element& e : mask.integer) {
+    if (e.kind == NumberMask::Kind::Group && text.contains(e.symbol)) grouped = true;
+  }
+  QString digits;
+  if (!grouped) {
+    for (QChar c : text) {
+      if (!isDigit(c)) invalidNumber();
+      digits += c;
+    }
+    if (digits.size() > mask.integerDigitCount()) invalidNumber();
+    return digits;
+  }
+  if (text.size() > qsizetype(mask.integer.size()) || !isDigit(text.front())) invalidNumber();
+  for (qsizetype k = 1; k <= text.size(); ++k) {
+    const QChar c = text[text.size() - k];
+    const NumberMask::Element& e = mask.integer[mask.integer.size() - k];
+    if (e.kind == NumberMask::Kind::Group ? c != e.symbol : !isDigit(c)) invalidNumber();
+    if (e.kind != NumberMask::Kind::Group) digits.prepend(c);
+  }
+  return digits;
+}
+
 }  // namespace
 
 double ParseNumber(const QString& text, const NlsSettings& nls) {
-  const QString trimmed = text.trimmed();
+  QString trimmed = text.trimmed();
+  if (nls.acceptBothDecimalSeparators) {
+    trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+    return parsePlain(trimmed, QLatin1Char('.'));
+  }
   if (trimmed.contains(QLatin1Char('.')) && nls.decimalSeparator != QLatin1Char('.')) invalidNumber();
   return parsePlain(trimmed, nls.decimalSeparator);
 }
 
 double ParseNumber(const QString& text, const QString& maskText, const NlsSettings& nls) {
-  const QString mask = maskText.toUpper();
-  if (mask == QLatin1String("TM") || mask == QLatin1String("TM9")) return ParseNumber(text, nls);
-  parseMask(maskText, nls);  // rejects masks TO_CHAR would reject
+  const QString upper = maskText.toUpper();
+  if (upper == QLatin1String("TM") || upper == QLatin1String("TM9")) return ParseNumber(text, nls);
+  const NumberMask mask = parseMask(maskText, nls);
   QString t = text.trimmed();
-  if (mask.contains(QLatin1Char('$'))) t.remove(QLatin1Char('$'));
-  if ((mask.endsWith(QLatin1String("MI")) || mask.endsWith(QLatin1Char('S'))) &&
-      (t.endsWith(QLatin1Char('-')) || t.endsWith(QLatin1Char('+')))) {
-    t = t.right(1) + t.left(t.size() - 1).trimmed();
+  bool negative = false;
+  auto takeSign = [&](bool atEnd, bool plusAllowed, bool required) {
+    const QChar c = t.isEmpty() ? QChar() : atEnd ? t.back() : t.front();
+    const bool sign = c == QLatin1Char('-') || (plusAllowed && c == QLatin1Char('+'));
+    if (!sign) {
+      if (required) invalidNumber();
+      return;
+    }
+    negative = c == QLatin1Char('-');
+    t = atEnd ? t.chopped(1).trimmed() : t.mid(1);
+  };
+  switch (mask.sign) {
+    case NumberMask::Sign::Slot:
+      takeSign(false, false, false);
+      break;
+    case NumberMask::Sign::Leading:
+      takeSign(false, true, true);
+      break;
+    case NumberMask::Sign::Trailing:
+      takeSign(true, true, true);
+      break;
+    case NumberMask::Sign::TrailingMinus:
+      takeSign(true, false, false);
+      break;
   }
-  const QChar point = mask.contains(QLatin1Char('D')) ? nls.decimalSeparator : QLatin1Char('.');
-  if (mask.contains(QLatin1Char('G'))) t.remove(nls.groupSeparator);
-  if (mask.contains(QLatin1Char(','))) t.remove(QLatin1Char(','));
-  return parsePlain(t.trimmed(), point);
+  if (mask.dollar && t.startsWith(QLatin1Char('$'))) t = t.mid(1);
+
+  QString integerText = t, fraction;
+  if (mask.hasPoint) {
+    const qsizetype point = t.indexOf(mask.point);
+    if (point >= 0) {
+      integerText = t.left(point);
+      fraction = t.mid(point + 1);
+    }
+  }
+  const QString integer = maskedInteger(integerText, mask);
+  for (QChar c : fraction) {
+    if (!isDigit(c)) invalidNumber();
+  }
+  if (fraction.size() > qsizetype(mask.fraction.size()) || (integer.isEmpty() && fraction.isEmpty())) {
+    invalidNumber();
+  }
+  const QString plain = (negative ? QStringLiteral("-") : QString()) +
+                        (integer.isEmpty() ? QStringLiteral("0") : integer) +
+                        (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+  return readDouble(plain.toStdString());
 }
 
 }  // namespace db::sqlite

@@ -38,8 +38,10 @@ QString NumberText(double value, QChar decimalSeparator);
 // '9990.00'). An unknown mask element -> ORA-01481.
 QString FormatNumber(double value, const QString& mask, const NlsSettings& nls);
 
-// TO_NUMBER: the text must be a plain number with the session's decimal separator, or
-// match the mask. Anything else -> ORA-01722.
+// TO_NUMBER: the text must be a plain number with the session's decimal separator (or
+// either separator, when the session accepts both), or match the mask position by
+// position (group separators where the mask has them, no more digits than it holds).
+// Anything else -> ORA-01722; beyond the range of a double -> ORA-01426.
 double ParseNumber(const QString& text, const NlsSettings& nls);
 double ParseNumber(const QString& text, const QString& mask, const NlsSettings& nls);
 

@@ -12,6 +12,7 @@ namespace db::sqlite {
 namespace {
 
 void replaceWith(Nodes& seq, int first, int last, const QString& text) {
+  if (last < first) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression"));
   seq.erase(seq.begin() + first, seq.begin() + last + 1);
   seq.insert(seq.begin() + first, Node::raw(text));
 }
@@ -153,6 +154,8 @@ QString renderChain(const Nodes& seq, const Chain& chain) {
   for (size_t k = 1; k < chain.terms.size(); ++k) {
     const QString term = renderTerm(seq, chain.terms[k]);
     if (chain.operators[k - 1] == QLatin1String("||")) {
+      if (concat.isEmpty()) concat << text;
+      if (concat.size() == 100) flush();  // SQLite takes at most 127 arguments: nest
       if (concat.isEmpty()) concat << text;
       concat << term;
     } else {
@@ -337,7 +340,11 @@ int ItemAlias(const Nodes& seq, const SelectList::Item& item) {
   const int prev = PrevSignificant(seq, item.last);
   if (prev < item.first) return -1;
   const Node& p = seq[prev];
-  if (p.isWord(u"AS")) return item.last;
+  if (p.isWord(u"AS")) {
+    // SELECT AS x: an alias with no expression before it.
+    if (prev == item.first) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression"));
+    return item.last;
+  }
   if (p.isToken(TokenKind::Symbol)) return -1;  // "." of a dotted name, or an operator
   if (p.isToken(TokenKind::Word) && IsKeyword(p.token.text)) return -1;
   return item.last;

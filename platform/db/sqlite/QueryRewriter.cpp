@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/QueryRewriter.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/OracleSyntax.h"
 
 namespace db::sqlite {
 
@@ -63,6 +64,7 @@ DottedName dottedName(const Nodes& seq, int i) {
 
 // Replaces nodes[first..last] by one node; returns its index.
 int replaceRange(Nodes& seq, int first, int last, Node node) {
+  if (last < first) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression"));
   seq.erase(seq.begin() + first, seq.begin() + last + 1);
   seq.insert(seq.begin() + first, std::move(node));
   return first;
@@ -151,6 +153,7 @@ void QueryRewriter::walk(Nodes& seq, Mode mode) {
       case Node::Kind::Token:
         break;
     }
+    if (AdaptOracleToken(seq, i)) continue;
     switch (node.token.kind) {
       case TokenKind::Bind:
         bind(node);
@@ -434,6 +437,7 @@ int QueryRewriter::expressionName(Nodes& seq, int i) {
   if (isCall && name.parts.size() == 1 && seq[i].isWord(u"DECODE")) return decode(seq, i, after);
 
   const CatalogEntry* entry = catalog_.find(name.joined());
+  if (isCall && !entry && name.parts.size() == 1) RejectSqliteOnlyCall(seq, i, after);
   if (entry && entry->kind == ObjectKind::Function) {
     const int at = replaceRange(seq, i, name.last,
                                 Node::raw(isCall ? entry->target : entry->target + QStringLiteral("()")));

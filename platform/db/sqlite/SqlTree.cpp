@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/SqlTree.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/OracleErrors.h"
 
 #include <QSet>
 
@@ -17,6 +18,9 @@ Nodes BuildTree(const std::vector<Token>& tokens) {
   std::vector<Node::Kind> open;  // kind of each group on the stack above the root
   for (Token token : tokens) {
     if (token.kind == TokenKind::Word) token.text = token.text.toUpper();
+    if ((token.isSymbol(u"(") || token.isWord(u"CASE")) && int(open.size()) >= kMaxNesting) {
+      throw EDatabaseError(TooDeeplyNested());
+    }
     if (token.isSymbol(u"(")) {
       stack.emplace_back();
       open.push_back(Node::Kind::Parens);

@@ -32,8 +32,14 @@ struct Node {
 
 using Nodes = std::vector<Node>;
 
+// Deepest nesting of brackets and CASE that the tree takes. Every pass over the tree
+// recurses once per level, so the bound keeps them far from the end of the stack (the
+// SQLite parser itself gives up much earlier).
+inline constexpr int kMaxNesting = 200;
+
 // Groups tokens; unquoted words are folded to upper case on the way. Unbalanced
-// brackets -> ORA-00907 / ORA-00933; CASE without END -> ORA-00905.
+// brackets -> ORA-00907 / ORA-00933; CASE without END -> ORA-00905; more than
+// kMaxNesting levels -> TooDeeplyNested().
 Nodes BuildTree(const std::vector<Token>& tokens);
 
 QString Render(const Nodes& nodes);

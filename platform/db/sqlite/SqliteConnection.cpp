@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/Dialect.h"
+#include "platform/db/sqlite/OracleDate.h"
 #include "platform/db/sqlite/OracleErrors.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 
@@ -223,6 +224,10 @@ ResultSet run(sqlite3* db, const SqliteStatement& s, const std::vector<BoundPara
     row.reserve(count);
     for (int i = 0; i < count; ++i) {
       row.push_back(readValue(stmt.get(), i));
+      if (const double* day = std::get_if<double>(&row.back());
+          day && result.columns[i].type == FieldType::DateTime) {
+        CheckedDay(*day);  // a date past 9999-12-31 is refused, as Oracle refuses to compute it
+      }
       if (!typed[i] && !isNull(row.back())) {
         // An expression: its first value decides (computed dates come back as numbers).
         const Value& v = row.back();

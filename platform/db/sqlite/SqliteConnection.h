@@ -21,6 +21,9 @@ struct NlsSettings {
   QString dateFormat = QStringLiteral("DD-MON-RR");
   QChar decimalSeparator = QLatin1Char('.');
   QChar groupSeparator = QLatin1Char(',');
+  // Plain numbers in text (TO_NUMBER without a mask, a text written into a NUMBER
+  // column) may use either '.' or ',' as the decimal separator.
+  bool acceptBothDecimalSeparators = false;
 };
 
 struct OracleSession {

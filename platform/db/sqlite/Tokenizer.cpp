@@ -15,7 +15,7 @@ bool isWordChar(QChar c) {
 
 class Scanner {
  public:
-  explicit Scanner(const QString& sql) : sql_(sql) {}
+  Scanner(const QString& sql, bool lenient) : sql_(sql), lenient_(lenient) {}
 
   std::vector<Token> run() {
     while (pos_ < sql_.size()) next();
@@ -43,8 +43,9 @@ class Scanner {
     }
     if (c == QLatin1Char('/') && at(pos_ + 1) == QLatin1Char('*')) {
       const qsizetype close = sql_.indexOf(QStringLiteral("*/"), pos_ + 2);
-      if (close < 0) throw EDatabaseError(QStringLiteral("ORA-01742: comment not properly terminated"));
-      return push(TokenKind::Comment, close + 2);
+      if (close >= 0) return push(TokenKind::Comment, close + 2);
+      if (lenient_) return push(TokenKind::Comment, sql_.size());
+      throw EDatabaseError(QStringLiteral("ORA-01742: comment not properly terminated"));
     }
     if (c == QLatin1Char('\'')) return quoted(pos_, QLatin1Char('\''), TokenKind::String);
     if (c == QLatin1Char('"')) return quoted(pos_, QLatin1Char('"'), TokenKind::QuotedName);
@@ -68,7 +69,7 @@ class Scanner {
     }
     static const QStringList pairs = {QStringLiteral("||"), QStringLiteral("<>"), QStringLiteral("!="),
                                       QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("^="),
-                                      QStringLiteral(":=")};
+                                      QStringLiteral(":="), QStringLiteral("::")};
     for (const QString& pair : pairs) {
       if (QStringView(sql_).mid(pos_, 2) == pair) return push(TokenKind::Symbol, pos_ + 2);
     }
@@ -80,6 +81,7 @@ class Scanner {
     for (;;) {
       i = sql_.indexOf(quote, i);
       if (i < 0) {
+        if (lenient_) return push(kind, sql_.size());
         throw EDatabaseError(kind == TokenKind::String
                                  ? QStringLiteral("ORA-01756: quoted string not properly terminated")
                                  : QStringLiteral("ORA-01740: missing double quote in identifier"));
@@ -103,6 +105,7 @@ class Scanner {
     const qsizetype bodyStart = pos_ + 3;
     const qsizetype end = sql_.indexOf(QString(close) + QLatin1Char('\''), bodyStart);
     if (open.isNull() || end < 0) {
+      if (lenient_) return push(TokenKind::String, sql_.size());
       throw EDatabaseError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
     }
     tokens_.push_back(Token{TokenKind::String, QuoteLiteral(sql_.mid(bodyStart, end - bodyStart))});
@@ -126,13 +129,15 @@ class Scanner {
   }
 
   const QString& sql_;
+  const bool lenient_;
   qsizetype pos_ = 0;
   std::vector<Token> tokens_;
 };
 
 }  // namespace
 
-std::vector<Token> Tokenize(const QString& sql) { return Scanner(sql).run(); }
+std::vector<Token> Tokenize(const QString& sql) { return Scanner(sql, false).run(); }
+std::vector<Token> TokenizeLenient(const QString& sql) { return Scanner(sql, true).run(); }
 
 QString QuoteLiteral(const QString& value) {
   QString text = value;

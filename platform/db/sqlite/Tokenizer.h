@@ -15,7 +15,7 @@ enum class TokenKind {
   Bind,        // :name or :1
   Number,
   Word,    // unquoted identifier or keyword
-  Symbol,  // operators and punctuation; "||", "<>", "!=", "<=", ">=" are one token
+  Symbol,  // operators and punctuation; "||", "<>", "!=", "<=", ">=", "^=", ":=", "::" are one token
 };
 
 struct Token {
@@ -35,6 +35,9 @@ struct Token {
 // Throws EDatabaseError ("ORA-01756: quoted string not properly terminated", ...) for
 // text that cannot be split.
 std::vector<Token> Tokenize(const QString& sql);
+// The same split for text still being written (the client reads its parameters after
+// every line): an unterminated literal, quoted name or comment runs to the end.
+std::vector<Token> TokenizeLenient(const QString& sql);
 
 // Oracle text of a string literal: the value between quotes with ' doubled.
 QString QuoteLiteral(const QString& value);

@@ -2,6 +2,7 @@
 #include "platform/sys/Format.h"
 
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <functional>
 
 namespace sys {
@@ -118,6 +119,17 @@ TEST(ConvertRoundTripTest, FormattedValuesReadBack) {
   }
   const TDateTime moment = EncodeDateTime(2026, 7, 4, 23, 59, 58);
   EXPECT_DOUBLE_EQ(StrToDateTime(DateTimeToStr(moment)), moment);
+}
+
+TEST(ConvertRoundTripTest, TheExtremeDoublesReadBack) {
+  // 15 significant digits of the largest double round past it; its text keeps them all.
+  EXPECT_EQ(FloatToStr(DBL_MAX), QStringLiteral("1,7976931348623157E308"));
+  for (const double value : {DBL_MAX, -DBL_MAX, 1e308, DBL_MIN, DBL_TRUE_MIN}) {
+    const std::optional<double> back = TryStrToFloat(FloatToStr(value));
+    ASSERT_TRUE(back) << value;
+    EXPECT_DOUBLE_EQ(*back, value);
+  }
+  EXPECT_FALSE(TryStrToFloat(QStringLiteral("1,8E308")));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ class CxGridTest : public QObject {
   }
 
   void theDescriptionGivesColumnsAndFooter() {
-    gridtest::TestDatabase data(QLatin1String(gridtest::kAlias));
+    gridtest::TestDatabase data{QLatin1String(gridtest::kAlias)};
     showWindow();
     form_->query.Open();
     QAbstractItemModel& model = *grid_->View().model();
@@ -108,7 +108,7 @@ class CxGridTest : public QObject {
   }
 
   void theGridFollowsTheQueryBothWays() {
-    gridtest::TestDatabase data(QLatin1String(gridtest::kAlias));
+    gridtest::TestDatabase data{QLatin1String(gridtest::kAlias)};
     showWindow();
     form_->query.Open();
     form_->query.Next();
@@ -120,7 +120,7 @@ class CxGridTest : public QObject {
   }
 
   void keysGoThroughTheWindowsPreview() {
-    gridtest::TestDatabase data(QLatin1String(gridtest::kAlias));
+    gridtest::TestDatabase data{QLatin1String(gridtest::kAlias)};
     showWindow();
     form_->query.Open();
     grid_->SetFocus();

@@ -32,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
                           {"CHAVE", "DADOS"}},
                       ParseCase{"where d = :data_ini and e = :código", {"data_ini", "código"}},
-                      ParseCase{"select ':nao", {}}, ParseCase{"select 1 /* :nao", {}}, ParseCase{"", {}}));
+                      ParseCase{"select q'[it's :nao]' from dual where a = :sim", {"sim"}},
+                      ParseCase{"select Q'{:nao}', n':nao' from t where a = :sim", {"sim"}},
+                      ParseCase{"select q'[:nao", {}}, ParseCase{"select ':nao", {}},
+                      ParseCase{"select 1 /* :nao", {}}, ParseCase{"", {}}));
 
 TEST(SqlLines, SetTextSplitsOnAnyLineBreakAndTextEndsEveryLine) {
   SqlLines lines;

@@ -93,7 +93,9 @@ TEST_F(SqliteTest, BindsEachTypeAsOracleWouldReceiveIt) {
   EXPECT_EQ(echo(qint64(7), FieldType::Integer), QStringLiteral("7,7"));
   EXPECT_EQ(echo(std::monostate(), FieldType::Float), QStringLiteral("null,nulo"));
   EXPECT_EQ(echo(QByteArray("BM"), FieldType::Blob), QStringLiteral("blob:424d,blob:424d"));
-  EXPECT_EQ(Rows(run(QStringLiteral("select typeof(:i) from dual"),
+  // SQLite's typeof, reached as a catalog function (the adapter refuses SQLite-only calls).
+  connection_->catalog().add(QStringLiteral("NORVA.TIPO"), {ObjectKind::Function, QStringLiteral("typeof")});
+  EXPECT_EQ(Rows(run(QStringLiteral("select norva.tipo(:i) from dual"),
                      {Param(QStringLiteral("i"), 3.0, FieldType::Integer)})),
             QStringLiteral("integer"));
 }

@@ -159,6 +159,7 @@ void setNls(sqlite3_context* ctx, int, sqlite3_value**) {
   session->nls.dateFormat = QStringLiteral("DD/MM/YYYY");
   session->nls.decimalSeparator = QLatin1Char(',');
   session->nls.groupSeparator = QLatin1Char('.');
+  session->nls.acceptBothDecimalSeparators = true;
   sqlite3_result_null(ctx);
 }
 

@@ -30,19 +30,21 @@ class KeyedList : public SqliteTest {
 TEST_F(KeyedList, TextIsConvertedUnderTheSessionNls) {
   insert(1, "NUMERO ) \n", QStringLiteral("1,5"));
   insert(1, "NUMERO ) \n", QStringLiteral("12"));
+  insert(1, "NUMERO ) \n", QStringLiteral("2.25"));  // a user whose locale writes '.'
   insert(2, "DATA )\n", QStringLiteral("15/03/2023"));
   insert(3, "CARACTER ) \n", QStringLiteral("Ação"));
-  EXPECT_EQ(stored("numero"), QStringLiteral("1.5;12;null;null"));
-  EXPECT_EQ(stored("data"), QStringLiteral("45000;null;null;null"));
-  EXPECT_EQ(stored("caracter"), QStringLiteral("Ação;null;null;null"));
-  EXPECT_EQ(Rows(run(QStringLiteral("select count(*) from norva.clausula_in where numero in (1.5, 12)"))),
-            QStringLiteral("2"));
+  EXPECT_EQ(stored("numero"), QStringLiteral("1.5;2.25;12;null;null"));
+  EXPECT_EQ(stored("data"), QStringLiteral("45000;null;null;null;null"));
+  EXPECT_EQ(stored("caracter"), QStringLiteral("Ação;null;null;null;null"));
+  EXPECT_EQ(
+      Rows(run(QStringLiteral("select count(*) from norva.clausula_in where numero in (1.5, 12, 2.25)"))),
+      QStringLiteral("3"));
 }
 
 TEST_F(KeyedList, TextThatDoesNotConvertIsRefused) {
   EXPECT_TRUE(error(kInsertPrefix + QStringLiteral("NUMERO ) \n") + kInsertValues,
                     {Param(QStringLiteral("CHAVE"), qint64(1), FieldType::Integer),
-                     Param(QStringLiteral("DADOS"), QStringLiteral("1.5"), FieldType::String)})
+                     Param(QStringLiteral("DADOS"), QStringLiteral("1.234,5"), FieldType::String)})
                   .startsWith(QStringLiteral("ORA-01722")));
   EXPECT_TRUE(error(kInsertPrefix + QStringLiteral("DATA )\n") + kInsertValues,
                     {Param(QStringLiteral("CHAVE"), qint64(1), FieldType::Integer),
