@@ -77,7 +77,7 @@ void Database::Open() {
   if (Connected()) return;
   const std::shared_ptr<Driver> driver = FindDriver(driverName_);
   if (!driver) throw EDatabaseError(QStringLiteral("Driver '%1' não encontrado").arg(driverName_));
-  std::unique_ptr<DriverConnection> connection = driver->connect(params_);
+  std::unique_ptr<DriverConnection> connection = driver->connect(LoginParams ? LoginParams(*this) : params_);
   if (!connection) throw EDatabaseError(QStringLiteral("O driver '%1' não abriu a conexão").arg(driverName_));
   owned_ = std::move(connection);
   connection_ = owned_.get();

@@ -56,6 +56,7 @@ class Catalog {
 };
 
 class SqliteConnection;
+class SqliteFileName;
 
 class SessionExtension {
  public:
@@ -98,6 +99,7 @@ class SqliteConnection final : public DriverConnection {
   void setRoleHandler(RoleHandler handler) { roleHandler_ = std::move(handler); }
 
  private:
+  std::unique_ptr<SqliteFileName> fileName_;  // before db_: outlives the handle
   sqlite3* db_ = nullptr;
   OracleSession session_;
   Catalog catalog_;
