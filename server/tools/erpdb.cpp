@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -207,8 +208,23 @@ int Sql(const QStringList& args) {
   return 0;
 }
 
+// A database file to change must be there before anything is asked of the user.
+void RequireDatabaseFile(const QString& path) {
+  struct stat status {};
+  if (::stat(db::sqlite::EncodeFileName(path).constData(), &status) != 0) {
+    throw std::runtime_error(QStringLiteral("o banco de dados '%1' não existe; crie-o com \"erpdb create\"")
+                                 .arg(path)
+                                 .toStdString());
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw std::runtime_error(
+        QStringLiteral("'%1' não é um arquivo de banco de dados").arg(path).toStdString());
+  }
+}
+
 int SetRolePassword(const QStringList& args) {
   if (args.size() != 1) throw UsageError("uso: erpdb set-role-password ARQUIVO");
+  RequireDatabaseFile(args[0]);
   const QString password = ReadPasswordFromStdin();
   server::SetRolePassword(args[0], QLatin1String(server::kErpRole), password);
   PrintLine(std::cout, QStringLiteral("Senha do papel %1 definida.").arg(QLatin1String(server::kErpRole)));
@@ -217,7 +233,7 @@ int SetRolePassword(const QStringList& args) {
 
 int SetClockOffset(const QStringList& args) {
   if (args.size() != 2) throw UsageError("uso: erpdb set-clock-offset ARQUIVO DIAS");
-  if (!QFile::exists(args[0])) throw std::runtime_error("arquivo inexistente: " + args[0].toStdString());
+  RequireDatabaseFile(args[0]);
   QString text = args[1];
   bool ok = false;
   const double days = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
