@@ -133,8 +133,18 @@ bool focusReturns(const QFocusEvent& event) {
 
 }  // namespace
 
+void TNumEdit::hideEvent(QHideEvent* event) {
+  // The next showing's first focus is an entry again.
+  entered_ = false;
+  TWidgetControl<QLineEdit>::hideEvent(event);
+}
+
 void TNumEdit::focusInEvent(QFocusEvent* event) {
-  if (focusReturns(*event)) {
+  // A newly shown window hands its first control the focus as an activation: that is the
+  // control's entry all the same.
+  const bool firstActivation = event->reason() == Qt::ActiveWindowFocusReason && !entered_;
+  entered_ = true;
+  if (focusReturns(*event) && !firstActivation) {
     TWidgetControl<QLineEdit>::focusInEvent(event);
     update();
     return;
@@ -153,6 +163,7 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
   selectAllOnClick_ = false;
   update();
   if (focusReturns(*event)) return;
+  entered_ = false;
   if (inRange()) return;  // the window runs OnExit once the focus has moved
   if (OnOutOfRange) {
     runNotify(OnOutOfRange);

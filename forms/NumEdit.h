@@ -7,7 +7,8 @@
 // Keys typed are filtered after OnKeyPress: only digits, one decimal separator ("," and
 // "." both become it), "-" (which toggles the sign instead of being typed), Backspace and
 // the clipboard keys pass; the decimals are capped at Decimals. Anything else beeps.
-// Entering reformats the text and selects it; leaving checks the value against
+// Entering (also the first focus a newly shown window gives it) reformats the text and
+// selects it; leaving checks the value against
 // MinValue..MaxValue (both 0: no check) and, when it fails, calls OnOutOfRange (or
 // beeps), selects the text and keeps the focus, so OnExit does not run.
 // Separators are those of sys::FormatSettings().
@@ -73,6 +74,7 @@ class TNumEdit : public ui::TWidgetControl<QLineEdit> {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -99,6 +101,7 @@ class TNumEdit : public ui::TWidgetControl<QLineEdit> {
   long double minValue_ = 0;
   bool showSeparator_ = true;
   bool selectAllOnClick_ = false;
+  bool entered_ = false;  // holds the focus since an entry (not since a window gave it back)
   int beeps_ = 0;
 };
 

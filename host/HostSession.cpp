@@ -68,14 +68,10 @@ bool EnsureDemoDatabase(const QString& path) {
   }
   // The role exists only when the deployment gives its password.
   const QString rolePassword = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
-  server::CreateDatabase(path, rolePassword.isEmpty() ? std::nullopt : std::optional<QString>(rolePassword));
-  try {
-    server::demo::GenerateDemoData(path, server::demo::DemoOptions{});
-  } catch (...) {
-    // A database without its demo rows would be taken for a finished one next time.
-    QFile::remove(path);
-    throw;
-  }
+  // Built aside and named when complete: an interrupted first run leaves nothing behind.
+  server::CreateDatabase(
+      path, rolePassword.isEmpty() ? std::nullopt : std::optional<QString>(rolePassword),
+      [](const QString& building) { server::demo::GenerateDemoData(building, server::demo::DemoOptions{}); });
   return true;
 }
 

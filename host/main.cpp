@@ -6,6 +6,7 @@
 #include "host/HostWindow.h"
 #include "host/PluginLibrary.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,8 +34,9 @@ QString osUserName() {
 }
 
 // Closes every window of the plug-in that is open (the report window, a message box),
-// telling which; true when there was one.
-bool closePluginWindows(const QWidget& mainWindow, const std::function<void(const QString&)>& trace) {
+// telling which; true when there was one. `mainWindow` is null before the host's window
+// exists (a message box of DBSync).
+bool closePluginWindows(const QWidget* mainWindow, const std::function<void(const QString&)>& trace) {
   bool closed = false;
   while (QWidget* modal = QApplication::activeModalWidget()) {
     trace(QStringLiteral("Janela fechada: %1").arg(modal->windowTitle()));
@@ -43,7 +45,7 @@ bool closePluginWindows(const QWidget& mainWindow, const std::function<void(cons
     closed = true;
   }
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window == &mainWindow || !window->isVisible()) continue;
+    if (window == mainWindow || !window->isVisible()) continue;
     trace(QStringLiteral("Janela fechada: %1").arg(window->windowTitle()));
     window->close();
     closed = true;
@@ -67,6 +69,18 @@ int run(QApplication& application, const host::HostOptions& options) {
   session.WriteSessionParameters();
   trace(QStringLiteral("Conectado a %1").arg(databaseFile));
 
+  // Started before the hand-over: DBSync itself may show a message box. Closes what the
+  // plug-in shows after the delay; once nothing is left open, the host.
+  QTimer closer;
+  QWidget* mainWindow = nullptr;
+  if (options.closeAfterMs) {
+    closer.setInterval(*options.closeAfterMs);
+    QObject::connect(&closer, &QTimer::timeout, [&mainWindow, &trace] {
+      if (!closePluginWindows(mainWindow, trace) && mainWindow) mainWindow->close();
+    });
+    closer.start();
+  }
+
   auto plugin =
       std::make_unique<host::PluginLibrary>(QDir(binDir).filePath(QLatin1String(kPluginLibraryName)));
   trace(QStringLiteral("Módulo carregado: %1").arg(plugin->Path()));
@@ -82,19 +96,11 @@ int run(QApplication& application, const host::HostOptions& options) {
                                 .arg(QString::fromUtf8(host::HostWindow::kReportEntry)),
                             trace);
     window.show();
-
-    QTimer closer;
-    if (options.closeAfterMs) {
-      // Closes what the plug-in shows after the delay; once nothing is left open, the host.
-      closer.setInterval(*options.closeAfterMs);
-      QObject::connect(&closer, &QTimer::timeout, [&window, &trace] {
-        if (!closePluginWindows(window, trace)) window.close();
-      });
-      closer.start();
-    }
+    mainWindow = &window;
     if (options.openReport) QTimer::singleShot(0, &window, &host::HostWindow::OpenReport);
     status = application.exec();
     closer.stop();
+    mainWindow = nullptr;
   }
 
   plugin->LibExit();
@@ -105,6 +111,21 @@ int run(QApplication& application, const host::HostOptions& options) {
 }
 
 }  // namespace
+
+// Qt ends the process (abort) when the platform cannot reach its display: while the
+// application starts, that becomes a message and a plain failure.
+void refuseUnreachableDisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return;
+  }
+  printLine(stderr,
+            QStringLiteral("erp-host: não foi possível abrir a tela (DISPLAY=%1, QT_QPA_PLATFORM=%2). O "
+                           "programa precisa de uma tela: rode numa sessão gráfica que esteja "
+                           "acessível, ou defina QT_QPA_PLATFORM=offscreen.")
+                .arg(qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("QT_QPA_PLATFORM")));
+  ::_exit(kFailed);
+}
 
 int main(int argc, char** argv) {
   host::HostOptions options;
@@ -128,7 +149,9 @@ int main(int argc, char** argv) {
     return kFailed;
   }
 
+  const QtMessageHandler previousHandler = qInstallMessageHandler(refuseUnreachableDisplay);
   QApplication application(argc, argv);
+  qInstallMessageHandler(previousHandler);
   application.setApplicationName(QStringLiteral("erp-host"));
   try {
     return run(application, options);

@@ -55,6 +55,9 @@ plugin::LibraryModule& module() {
 
 template <class Action>
 void guarded(Action&& action) noexcept {
+  // The module's own settings and aliases while its code runs; the host's again after.
+  LoadedLibrary& loaded = library();
+  const sys::ModuleScope scope(loaded.module ? &loaded.module->Context() : sys::CurrentModule());
   try {
     action();
   } catch (const ui::EAbort&) {

@@ -2,6 +2,7 @@
 
 #include "platform/sys/Format.h"
 #include "platform/sys/FormatSettings.h"
+#include "platform/ui/Form.h"
 #include "plugin/DBRoutines.h"
 #include "plugin/Toolkit.h"
 #include "plugin/U_Datamodule_Library.h"
@@ -13,12 +14,23 @@
 #include "search/C_PesquisaGlobal5Report.h"
 #include "server/ErpServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QtGlobal>
 
 namespace plugin {
 
 namespace {
+
+// Once the module is gone, its context is current nowhere.
+struct ModuleGone {
+  explicit ModuleGone(sys::ModuleContext& context) : context_(context) {}
+  ~ModuleGone() {
+    if (sys::CurrentModule() == &context_) sys::SetCurrentModule(nullptr);
+  }
+  sys::ModuleContext& context_;
+};
 
 // Clears the module-level reference, then frees the window; an empty one is skipped.
 template <class F>
@@ -30,13 +42,49 @@ void freeStartupForm(TModuleApplication& application, F*& reference) {
 
 }  // namespace
 
-LibraryModule::LibraryModule() : application_(std::make_unique<TModuleApplication>()) {
+ModuleEvents::ModuleEvents(sys::ModuleContext& context, TModuleApplication& application)
+    : context_(context), application_(application) {
+  QCoreApplication::instance()->installEventFilter(this);
+  // Between events the process's own context is current again.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            [] { sys::SetCurrentModule(nullptr); });
+  }
+}
+
+ModuleEvents::~ModuleEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool ModuleEvents::eventFilter(QObject* receiver, QEvent*) {
+  sys::SetCurrentModule(ownedByModule(receiver) ? &context_ : nullptr);
+  return false;
+}
+
+bool ModuleEvents::ownedByModule(const QObject* receiver) const {
+  const QObject* object = receiver;
+  while (object && !object->isWidgetType()) object = object->parent();
+  if (!object) return false;
+  // Up through the windows: a dialog or message box belongs to the window it was opened on.
+  for (const QWidget* window = static_cast<const QWidget*>(object)->window(); window;
+       window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+    const auto* form = qobject_cast<const ui::TForm*>(window);
+    if (form && application_.Owns(form)) return true;
+    if (application_.HandleAllocated() && window == &application_.Handle()) return true;
+  }
+  return false;
+}
+
+LibraryModule::LibraryModule() {
+  const sys::ModuleScope scope(&context_);
+  application_ = std::make_unique<TModuleApplication>();
   try {
     start();
   } catch (...) {
     Exit();
     throw;
   }
+  events_ = std::make_unique<ModuleEvents>(context_, *application_);
 }
 
 void LibraryModule::start() {
@@ -53,6 +101,9 @@ void LibraryModule::start() {
 }
 
 LibraryModule::~LibraryModule() {
+  events_.reset();
+  const ModuleGone gone(context_);
+  const sys::ModuleScope scope(&context_);
   if (!QCoreApplication::instance()) {
     // The process's Qt application is already gone (the host quit before unloading):
     // windows cannot be destroyed without it, and the process is ending anyway, so they
@@ -90,6 +141,7 @@ void LibraryModule::handleException(const std::exception& error) {
 }
 
 void LibraryModule::DBSync(db::DriverConnection* hostConnection) {
+  const sys::ModuleScope scope(&context_);
   TModuleApplication& application = *application_;
   application.Handle();
   application.OnException = [this](const std::exception& error) { handleException(error); };
@@ -109,11 +161,13 @@ void LibraryModule::DBSync(db::DriverConnection* hostConnection) {
 }
 
 void LibraryModule::ShowReport(bool modal) {
+  const sys::ModuleScope scope(&context_);
   application_->CreateForm(F_RDemonstrativoResultadoExercicio);
   F_RDemonstrativoResultadoExercicio->ExibeFormulario(modal);
 }
 
 void LibraryModule::Exit() {
+  const sys::ModuleScope scope(&context_);
   TModuleApplication& application = *application_;
   freeStartupForm(application, F_PesquisaGlobal);
   freeStartupForm(application, F_PesquisaGlobal2);

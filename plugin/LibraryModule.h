@@ -3,11 +3,32 @@
 // exports, and what unloading frees. One instance exists while the library is loaded
 // (Exports.cpp); tests make their own, one at a time.
 #include "platform/db/Driver.h"
+#include "platform/sys/ModuleContext.h"
 #include "plugin/ModuleApplication.h"
 
+#include <QObject>
 #include <memory>
 
 namespace plugin {
+
+// Makes the module's context current for each event delivered to one of its windows, and
+// the process's for any other, so the host's windows never meet the module's settings.
+class ModuleEvents : public QObject {
+ public:
+  ModuleEvents(sys::ModuleContext& context, TModuleApplication& application);
+  ~ModuleEvents() override;
+  ModuleEvents(const ModuleEvents&) = delete;
+  ModuleEvents& operator=(const ModuleEvents&) = delete;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override;
+
+ private:
+  bool ownedByModule(const QObject* receiver) const;
+
+  sys::ModuleContext& context_;
+  TModuleApplication& application_;
+};
 
 class LibraryModule {
  public:
@@ -37,6 +58,8 @@ class LibraryModule {
   void Exit();
 
   TModuleApplication& Application() { return *application_; }
+  // The module's own format settings and database aliases; current while its code runs.
+  sys::ModuleContext& Context() { return context_; }
 
  private:
   void start();
@@ -46,8 +69,11 @@ class LibraryModule {
   // it and it still exists, else a plain error box.
   void handleException(const std::exception& error);
 
+  // First made, last gone: everything of the module lives in it.
+  sys::ModuleContext context_;
   ProcessQtApplication qt_;
   std::unique_ptr<TModuleApplication> application_;
+  std::unique_ptr<ModuleEvents> events_;
 };
 
 }  // namespace plugin

@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/Format.h"
 #include "platform/ui/Exceptions.h"
+#include "plugin/LoginSettings.h"
 #include "plugin/RolePassword.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,6 @@ namespace {
 // Literal views only at namespace scope: the library starts before dynamic initialisers
 // are guaranteed to have run.
 constexpr QLatin1String kDescription(":/plugin/U_Datamodule_Library.json");
-constexpr QLatin1String kRoleStatement("SET ROLE NORVA_USER IDENTIFIED BY");
 constexpr QLatin1String kNlsStatement("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
 constexpr QLatin1String kSetEmpresaStatement("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;");
 
@@ -72,6 +72,7 @@ TDataModule_Library::TDataModule_Library(const QString& hostDirectory) {
 TDataModule_Library::~TDataModule_Library() {
   // Nothing of the module may log in again while the components go.
   Database1.AfterConnect = nullptr;
+  Database1.LoginParams = nullptr;
 }
 
 void TDataModule_Library::loadComponents() {
@@ -103,6 +104,8 @@ void TDataModule_Library::loadComponents() {
   } else if (!afterConnect.isEmpty()) {
     badDescription(QStringLiteral("Database1: manipulador '%1' desconhecido").arg(afterConnect));
   }
+  // Server, user and password of a log-in of its own come from the deployment.
+  Database1.LoginParams = [](const db::Database& database) { return plugin::LoginParams(database.Params()); };
 
   component(description, QStringLiteral("cxLocalizer"), QStringLiteral("TcxLocalizer"));
 }
@@ -119,7 +122,10 @@ QString TDataModule_Library::TranslationFilePath(const QString& hostDirectory) {
 void TDataModule_Library::DataModuleCreate(const QString& hostDirectory) {
   const QString path = TranslationFilePath(hostDirectory);
   if (!QFileInfo::exists(path)) return;
-  cxLocalizer.LoadFromFile(path);
+  // The file is optional: what it holds that is valid is used, the rest is reported in
+  // the log, and the module starts in every case.
+  const QStringList skipped = cxLocalizer.LoadValidFromFile(path);
+  for (const QString& problem : skipped) qWarning("%s: %s", qPrintable(path), qPrintable(problem));
   // The second language the file defines; the localizer clamps to what there is.
   cxLocalizer.SetLanguage(1);
   cxLocalizer.SetActive(true);
@@ -129,14 +135,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& database) {
   db::Query query(QStringLiteral("Data_Base"));
 
   const QString password = plugin::RolePassword();
-  query.SQL().Add(QString(kRoleStatement) + QLatin1Char(' ') + password);
-  if (query.ParamCount() > 0) {
-    // Part of the password would be taken for a parameter and named in the error.
-    query.SQL().Clear();
-    throw plugin::ESettingError(QStringLiteral(
-        "A senha do papel NORVA_USER contém ':' seguido de um nome, que o comando SET ROLE não "
-        "aceita"));
-  }
+  query.SQL().Add(plugin::SetRoleStatement(password));
   try {
     query.ExecSQL();
   } catch (const db::EDatabaseError& error) {

@@ -5,6 +5,7 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,10 +21,17 @@ void InstallEmbeddedServer();
 // The role the module enables after connecting by itself.
 inline constexpr char kErpRole[] = "NORVA_USER";
 
-// Creates a new database file holding the empty schema and its reference rows. The role
-// NORVA_USER exists only when a password is given (a deployment setting). Throws
-// std::runtime_error when the file exists or cannot be written; nothing is left behind.
-void CreateDatabase(const QString& path, const std::optional<QString>& rolePassword = std::nullopt);
+// Fills a database that holds the schema, given where it is being built.
+using DatabaseFiller = std::function<void(const QString& path)>;
+
+// Creates a new database file holding the empty schema and its reference rows, then runs
+// `fill` on it (e.g. the demo data). The role NORVA_USER exists only when a password is
+// given (a deployment setting). The file is built under a temporary name beside `path`
+// and takes its name only when complete. Throws std::runtime_error when anything exists
+// at `path` (a dangling link included) or the file cannot be written; a failed or
+// interrupted creation (SIGINT, SIGTERM, SIGHUP) leaves nothing behind.
+void CreateDatabase(const QString& path, const std::optional<QString>& rolePassword = std::nullopt,
+                    const DatabaseFiller& fill = {});
 
 // Stores the role's password as a salted hash in the database settings, creating the role
 // when it does not exist yet. Throws std::runtime_error (missing file, empty password).

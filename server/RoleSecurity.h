@@ -1,23 +1,30 @@
 #pragma once
-// Role passwords: stored as a salted, iterated SHA-256 hash in "SYS$SETTINGS"
-// ('ROLE.<NAME>.SALT' and 'ROLE.<NAME>.HASH'), never in clear; checked by SET ROLE.
+// Role passwords: stored as an Argon2id hash (libsodium) in "SYS$SETTINGS"
+// ('ROLE.<NAME>.HASH'), never in clear; checked by SET ROLE. Hashes written by earlier
+// versions (salted, iterated SHA-256 with the salt in 'ROLE.<NAME>.SALT') still verify.
 #include "server/ServerSession.h"
 
 #include <QString>
 
 namespace server {
 
-// What the settings hold for one role: the salt in hex, and "<rounds>$<hash in hex>".
+// What the settings hold for one role. Argon2id: the hash is libsodium's self-describing
+// string "$argon2id$v=19$m=...,t=...,p=...$<salt>$<hash>" and the salt is empty.
+// Earlier versions: the salt in hex and "<rounds>$<hash in hex>".
 struct RoleSecret {
   QString salt;
   QString hash;
 };
 
-// A fresh random salt and the hash of the password under it.
+// The Argon2id hash of the password under a fresh random salt.
 RoleSecret MakeRoleSecret(const QString& password);
 
 // Compares in constant time; a malformed stored hash never matches.
 bool RolePasswordMatches(const QString& password, const RoleSecret& stored);
+
+// Throws std::runtime_error (in Portuguese) for a password Oracle cannot take in
+// IDENTIFIED BY "...": empty, blanks only, or holding a double quote or a NUL.
+void CheckRolePassword(const QString& password);
 
 QString RoleSaltSetting(const QString& role);  // "ROLE.<NAME>.SALT"
 QString RoleHashSetting(const QString& role);  // "ROLE.<NAME>.HASH"

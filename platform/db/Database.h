@@ -48,7 +48,8 @@ class Database {
 
   bool Connected() const { return connection_ != nullptr; }
   void SetConnected(bool connected);
-  // Logs in: the driver named DriverName connects with Params, the connection is owned,
+  // Logs in: the driver named DriverName connects with Params (or with what LoginParams
+  // gives, when set), the connection is owned,
   // then AfterConnect runs on the open database. A failure in the driver or in
   // AfterConnect leaves the database closed and propagates (unknown driver ->
   // EDatabaseError). Already connected: nothing happens.
@@ -75,6 +76,9 @@ class Database {
   void CloseDataSets();
 
   std::function<void(Database&)> AfterConnect;
+  // The parameter list a log-in uses, when set: Params completed with settings that must
+  // not stay in Params (a password). May throw; the database then stays closed.
+  std::function<QStringList(const Database&)> LoginParams;
 
  private:
   friend class Query;

@@ -6,6 +6,13 @@
 namespace lang {
 
 IniFile IniFile::Parse(const QByteArray& content) {
+  QStringList skipped;
+  IniFile file = ParseValid(content, skipped);
+  if (!skipped.isEmpty()) throw std::runtime_error(skipped.first().toStdString());
+  return file;
+}
+
+IniFile IniFile::ParseValid(const QByteArray& content, QStringList& skipped) {
   QByteArray bytes = content;
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
@@ -29,8 +36,8 @@ IniFile IniFile::Parse(const QByteArray& content) {
     }
     const auto equals = line.indexOf(QLatin1Char('='));
     if (equals <= 0 || current < 0) {
-      throw std::runtime_error(
-          QStringLiteral("linha %1 inválida: '%2'").arg(number + 1).arg(line).toStdString());
+      skipped << QStringLiteral("linha %1 inválida: '%2'").arg(number + 1).arg(line);
+      continue;
     }
     const QString key = line.left(equals).trimmed();
     const QString value = line.mid(equals + 1).trimmed();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace lang {
 
@@ -16,6 +17,9 @@ class IniFile {
   // Throws std::runtime_error naming the line for a line that is neither a section,
   // an entry, a comment nor blank, or for an entry before any section.
   static IniFile Parse(const QByteArray& content);
+  // The same, keeping what is valid: a line Parse would refuse is left out and described
+  // in `skipped` ("linha N inválida: '...'").
+  static IniFile ParseValid(const QByteArray& content, QStringList& skipped);
 
   bool HasSection(const QString& section) const;
   bool HasKey(const QString& section, const QString& key) const;

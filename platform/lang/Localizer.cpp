@@ -10,6 +10,37 @@ namespace lang {
 
 TcxLocalizer::~TcxLocalizer() { restore(); }
 
+QStringList TcxLocalizer::LoadValidFromFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {QStringLiteral("não foi possível ler o arquivo de tradução '%1'").arg(path)};
+  QStringList skipped;
+  const IniFile ini = IniFile::ParseValid(file.readAll(), skipped);
+  const QString section = QStringLiteral("Languages");
+  bool ok = false;
+  int count = ini.Value(section, QStringLiteral("Count")).toInt(&ok);
+  if (!ok || count < 0) {
+    skipped << QStringLiteral("[Languages] Count ausente ou inválido; contados os nomes Name0, Name1, ...");
+    count = 0;
+    while (ini.HasKey(section, QStringLiteral("Name%1").arg(count))) ++count;
+  }
+  std::vector<LanguageTexts> languages;
+  for (int i = 0; i < count; ++i) {
+    const QString name = ini.Value(section, QStringLiteral("Name%1").arg(i));
+    if (name.isEmpty()) {
+      skipped << QStringLiteral("falta o nome do idioma %1 (Name%1)").arg(i);
+      continue;
+    }
+    LanguageTexts language{name, {}};
+    for (const IniFile::Entry& entry : ini.Entries(name)) language.texts.insert(entry.first, entry.second);
+    languages.push_back(std::move(language));
+  }
+  fileName_ = path;
+  languages_ = std::move(languages);
+  SetLanguage(language_ < 0 ? 0 : language_);
+  return skipped;
+}
+
 void TcxLocalizer::LoadFromFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

@@ -42,6 +42,11 @@ class TcxLocalizer {
   // applies the new texts). Missing or unreadable file, or a file that breaks the
   // layout above -> ELocalizerError naming the file.
   void LoadFromFile(const QString& path);
+  // Reads what the file holds that is valid and leaves the rest out: lines that are no
+  // entry, a Count that is missing or wrong (the names Name0, Name1, ... found then
+  // count), languages without a name. Returns what was left out, one line each; an
+  // unreadable file loads nothing and says so. Never throws for the content.
+  QStringList LoadValidFromFile(const QString& path);
   const QString& FileName() const { return fileName_; }
 
   int LanguageCount() const { return static_cast<int>(languages_.size()); }

@@ -1,5 +1,9 @@
 #include "platform/sys/FormatSettings.h"
 
+#include "platform/sys/ModuleContext.h"
+
+#include <vector>
+
 #include <QLocale>
 #include <cstdlib>
 
@@ -48,8 +52,52 @@ QString NumericLocaleName() {
 }
 
 TFormatSettings& FormatSettings() {
+  if (ModuleContext* module = CurrentModule()) return module->formatSettings;
   static TFormatSettings settings = FormatSettingsForLocale(NumericLocaleName());
   return settings;
+}
+
+// --- The module contexts
+
+namespace {
+
+ModuleContext* current = nullptr;
+int depth = 0;
+
+std::vector<ModuleContext*>& liveContexts() {
+  static std::vector<ModuleContext*> contexts;
+  return contexts;
+}
+
+}  // namespace
+
+ModuleContext::ModuleContext() : formatSettings(FormatSettingsForLocale(NumericLocaleName())) {
+  liveContexts().push_back(this);
+}
+
+ModuleContext::~ModuleContext() {
+  std::erase(liveContexts(), this);
+  if (current == this) current = nullptr;
+}
+
+const std::vector<ModuleContext*>& ModuleContexts() { return liveContexts(); }
+
+ModuleContext* CurrentModule() { return current; }
+
+ModuleScope::ModuleScope(ModuleContext* context) : previous_(current) {
+  current = context;
+  ++depth;
+}
+
+ModuleScope::~ModuleScope() {
+  --depth;
+  current = previous_;
+}
+
+int ModuleScope::Depth() { return depth; }
+
+void SetCurrentModule(ModuleContext* context) {
+  if (depth == 0) current = context;
 }
 
 }  // namespace sys

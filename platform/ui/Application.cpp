@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/sys/ModuleContext.h"
+
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Messages.h"
@@ -93,6 +95,9 @@ bool TApplication::Owns(const TForm* form) const {
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool TApplication::Dispatch(const std::function<void()>& action) noexcept {
+  // The module whose event this is stays current while its handler runs, whatever the
+  // handler's own message loops deliver to others.
+  const sys::ModuleScope module(sys::CurrentModule());
   return runGuarded(action, [this](const std::exception& error) { HandleException(error); });
 }
 

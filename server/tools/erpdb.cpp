@@ -1,6 +1,8 @@
 // erpdb: creates ERP database files and runs Oracle-dialect SQL against them.
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/FileName.h"
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "plugin/SecretFile.h"
 #include "server/ErpServer.h"
 #include "server/RoleSecurity.h"
 #include "server/demo/DemoData.h"
@@ -15,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +27,9 @@ namespace {
 
 constexpr int kSqlFailed = 1;
 constexpr int kUsageError = 2;
+// Scale 1 holds a few thousand rows per large table; beyond this the file would take
+// hundreds of gigabytes and days to build.
+constexpr int kLargestDemoScale = 10000;
 
 constexpr char kUsage[] = R"(Uso:
   erpdb create [--demo] [--scale N] [--seed N] [--role-password-file F] ARQUIVO
@@ -76,19 +82,10 @@ QString FirstLine(const QByteArray& bytes) {
   return QString::fromUtf8(line);
 }
 
-// The password file must be private to its owner, as an SSH key is.
+// The password file follows the module's rule for secret files.
 QString ReadPasswordFile(const QString& path) {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-    throw std::runtime_error("arquivo de senha inexistente: " + path.toStdString());
-  }
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    throw std::runtime_error("o arquivo de senha " + path.toStdString() +
-                             " não pode ser acessível ao grupo nem a outros usuários (use chmod 600)");
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("não foi possível ler " + path.toStdString());
-  return FirstLine(file.readAll());
+  return plugin::ReadSecretLine(path,
+                                QStringLiteral("de senha do papel %1").arg(QLatin1String(server::kErpRole)));
 }
 
 QString ReadPasswordFromStdin() {
@@ -122,6 +119,8 @@ int Create(const QStringList& args) {
       demo = true;
     } else if (arg == QLatin1String("--scale")) {
       scale = PositiveNumber(TakeValue(args, i), "--scale");
+      if (*scale > kLargestDemoScale)
+        throw UsageError("--scale aceita no máximo " + std::to_string(kLargestDemoScale));
     } else if (arg == QLatin1String("--seed")) {
       seed = PositiveNumber(TakeValue(args, i), "--seed");
     } else if (arg == QLatin1String("--role-password-file")) {
@@ -145,20 +144,15 @@ int Create(const QStringList& args) {
     password = server::RandomRolePassword();
     randomPassword = true;
   }
-  if (password.isEmpty()) throw std::runtime_error("a senha do papel não pode ser vazia");
 
-  server::CreateDatabase(path, password);
+  server::DatabaseFiller fill;
   if (demo) {
     server::demo::DemoOptions options;
     if (scale) options.scale = *scale;
     if (seed) options.seed = std::uint64_t(*seed);
-    try {
-      server::demo::GenerateDemoData(path, options);
-    } catch (...) {
-      QFile::remove(path);  // a half-made database would only block the next attempt
-      throw;
-    }
+    fill = [options](const QString& building) { server::demo::GenerateDemoData(building, options); };
   }
+  server::CreateDatabase(path, password, fill);
   PrintLine(std::cout, QStringLiteral("Banco de dados criado: %1").arg(path));
   if (randomPassword) {
     PrintLine(std::cerr, QStringLiteral("O papel %1 recebeu uma senha aleatória; defina a senha com "
@@ -214,9 +208,23 @@ int Sql(const QStringList& args) {
   return 0;
 }
 
+// A database file to change must be there before anything is asked of the user.
+void RequireDatabaseFile(const QString& path) {
+  struct stat status {};
+  if (::stat(db::sqlite::EncodeFileName(path).constData(), &status) != 0) {
+    throw std::runtime_error(QStringLiteral("o banco de dados '%1' não existe; crie-o com \"erpdb create\"")
+                                 .arg(path)
+                                 .toStdString());
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw std::runtime_error(
+        QStringLiteral("'%1' não é um arquivo de banco de dados").arg(path).toStdString());
+  }
+}
+
 int SetRolePassword(const QStringList& args) {
   if (args.size() != 1) throw UsageError("uso: erpdb set-role-password ARQUIVO");
-  if (!QFile::exists(args[0])) throw std::runtime_error("arquivo inexistente: " + args[0].toStdString());
+  RequireDatabaseFile(args[0]);
   const QString password = ReadPasswordFromStdin();
   server::SetRolePassword(args[0], QLatin1String(server::kErpRole), password);
   PrintLine(std::cout, QStringLiteral("Senha do papel %1 definida.").arg(QLatin1String(server::kErpRole)));
@@ -225,11 +233,12 @@ int SetRolePassword(const QStringList& args) {
 
 int SetClockOffset(const QStringList& args) {
   if (args.size() != 2) throw UsageError("uso: erpdb set-clock-offset ARQUIVO DIAS");
-  if (!QFile::exists(args[0])) throw std::runtime_error("arquivo inexistente: " + args[0].toStdString());
+  RequireDatabaseFile(args[0]);
   QString text = args[1];
   bool ok = false;
   const double days = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  if (!ok) throw UsageError("DIAS deve ser um número: " + args[1].toStdString());
+  if (!ok || !std::isfinite(days))
+    throw UsageError("DIAS deve ser um número finito: " + args[1].toStdString());
   server::SetClockOffset(args[0], days);
   return 0;
 }
@@ -254,7 +263,8 @@ int Dispatch(const QStringList& args) {
 
 int main(int argc, char* argv[]) {
   QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  // File names are the file system's bytes, whatever the locale says.
+  for (int i = 1; i < argc; ++i) args << db::sqlite::DecodeFileName(QByteArray(argv[i]));
   try {
     return Dispatch(args);
   } catch (const UsageError& e) {

@@ -293,6 +293,33 @@ class NumEditTest : public QObject {
     QCOMPARE(entered, 1);
   }
 
+  // The first control of a window being shown gets the focus as an activation; typing
+  // must replace the formatted text, not append to it. A window handing the focus back
+  // later is no entry.
+  void theFirstFocusOfANewWindowIsAnEntry() {
+    auto* other = app_->CreateForm<NumEditForm>();
+    int entered = 0;
+    other->NumEdit1->OnEnter = [&](TObject*) { ++entered; };
+    other->NumEdit1->SetText("12,5");
+    other->Show();
+    QVERIFY(QTest::qWaitForWindowActive(other));
+    QVERIFY(other->NumEdit1->Focused());
+    QCOMPARE(other->NumEdit1->Text(), QStringLiteral("12,50"));
+    QCOMPARE(other->NumEdit1->selectedText(), QStringLiteral("12,50"));
+    QCOMPARE(entered, 1);
+    QTest::keyClick(other->NumEdit1, Qt::Key_7);
+    QCOMPARE(other->NumEdit1->Text(), QStringLiteral("7"));
+
+    // Another window comes and goes: the box gets the focus back as it was.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    other->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(other));
+    QVERIFY(other->NumEdit1->Focused());
+    QCOMPARE(other->NumEdit1->Text(), QStringLiteral("7"));
+    QVERIFY(!other->NumEdit1->hasSelectedText());
+  }
+
   void aClickThatBringsTheFocusSelectsAllAndALaterClickDoesNot() {
     form_->Edt_Outro->SetFocus();
     edit_->SetValue(1234);

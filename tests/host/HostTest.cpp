@@ -193,6 +193,19 @@ class HostTest : public QObject {
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("--open-report"));
   }
+
+  // A display that is named but cannot be reached: a message and a plain failure, not
+  // the platform's abort.
+  void anUnreachableDisplayIsReportedWithoutACrash() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("DISPLAY", ":99");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    const plugintest::ErpDatabaseFile file;
+    const HostRun run = runHost({"--database", file.Path()}, environment);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QString::fromUtf8("precisa de uma tela")), qPrintable(run.err));
+  }
 };
 
 ERP_QT_TEST(HostTest);

@@ -1,6 +1,8 @@
 // The real plug-in library, loaded with dlopen into this process as a host loads it:
 // start-up on load, the three undecorated exports in their order, errors kept inside
 // the exports, and unloading.
+#include "platform/db/Database.h"
+#include "platform/sys/FormatSettings.h"
 #include "platform/ui/Messages.h"
 #include "plugin/Exports.h"
 #include "tests/platform/ui/TestMain.h"
@@ -105,6 +107,48 @@ class ExportsTest : public QObject {
     plugin.reset();
     QVERIFY(!nonModal);
     QVERIFY(!stillLoaded());
+  }
+
+  // The module keeps its own format settings and database aliases, as a library built on
+  // its own would: the host's stay as the host set them, from load to unload.
+  void theHostKeepsItsOwnSettingsAndAliases() {
+    const sys::TFormatSettings saved = sys::FormatSettings();
+    sys::FormatSettings().ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    sys::FormatSettings().DecimalSeparator = QLatin1Char('.');
+    sys::FormatSettings().ThousandSeparator = QLatin1Char(',');
+    const auto unchanged = [](const char* when) {
+      QVERIFY2(sys::FormatSettings().ShortDateFormat == QStringLiteral("yyyy-mm-dd"), when);
+      QVERIFY2(sys::FormatSettings().DecimalSeparator == QLatin1Char('.'), when);
+      QVERIFY2(sys::FormatSettings().ThousandSeparator == QLatin1Char(','), when);
+    };
+    {
+      ErpDatabaseFile file;
+      HostConnection host(file.Path());
+      db::Database own(QStringLiteral("Data_Base"));
+      ui::MessageRecorder messages;
+      {
+        LoadedPlugin plugin;
+        QVERIFY2(plugin.Loaded(), dlerror());
+        unchanged("after dlopen");
+        QCOMPARE(db::Database::FindDatabase(QStringLiteral("Data_Base")), &own);
+        plugin.DBSync(0, host.Handle(), 0);
+        unchanged("after DBSync");
+        {
+          uitest::ModalWatchdog watchdog;
+          ModalCloser closer;
+          plugin.ExForm(0, 1);
+          QCOMPARE(closer.Titles().size(), 1);
+        }
+        unchanged("after the report");
+        QCOMPARE(messages.Count(), 0);
+        plugin.LibExit();
+        unchanged("after LibExit");
+        QCOMPARE(db::Database::FindDatabase(QStringLiteral("Data_Base")), &own);
+      }
+      unchanged("after dlclose");
+      QCOMPARE(db::Database::FindDatabase(QStringLiteral("Data_Base")), &own);
+    }
+    sys::FormatSettings() = saved;
   }
 
   void errorsInsideAnExportNeverReachTheHost() {

@@ -9,11 +9,11 @@
 
 namespace plugintest {
 
-ErpDatabaseFile::ErpDatabaseFile() {
+ErpDatabaseFile::ErpDatabaseFile(const QString& rolePassword) {
   if (!dir_.isValid()) throw std::runtime_error("pasta temporária indisponível");
   path_ = dir_.filePath(QStringLiteral("erp.db"));
   server::InstallEmbeddedServer();
-  server::CreateDatabase(path_, QString::fromLatin1(kRolePassword));
+  server::CreateDatabase(path_, rolePassword.isEmpty() ? QString::fromLatin1(kRolePassword) : rolePassword);
   db::Database setup(QStringLiteral("ERP_Criacao"));
   setup.SetDriverName(QStringLiteral("ORACLE"));
   setup.Params() << QStringLiteral("SERVER NAME=%1").arg(path_) << QStringLiteral("USER NAME=norva");

@@ -26,7 +26,8 @@ inline constexpr int kCompanies[] = {1, 2, 3, 12};
 
 class ErpDatabaseFile {
  public:
-  ErpDatabaseFile();
+  // The role NORVA_USER gets `rolePassword` (kRolePassword when none is given).
+  explicit ErpDatabaseFile(const QString& rolePassword = QString());
   const QString& Path() const { return path_; }
   // Shifts the server clock by the given days.
   void SetClockOffset(double days) const;

@@ -2,9 +2,14 @@
 #include "platform/sys/DateTime.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <csignal>
 
 namespace {
 
@@ -15,14 +20,19 @@ struct Outcome {
 };
 
 Outcome Erpdb(const QStringList& arguments, const QByteArray& input = {},
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              int waitMs = 120000) {
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(ERPDB_PATH), arguments);
   EXPECT_TRUE(process.waitForStarted());
   process.write(input);
   process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(120000));
+  EXPECT_TRUE(process.waitForFinished(waitMs)) << "erpdb did not end: " << arguments.join(' ').toStdString();
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished();
+  }
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
@@ -137,6 +147,98 @@ TEST_F(ErpdbTest, DemoDatabaseHoldsTheCompanyGroup) {
                                  QStringLiteral("select case when count(*) > 1 then 1 else 0 end grupo "
                                                 "from norva_fis.empresa")});
   EXPECT_EQ(outcome.out, QStringLiteral("GRUPO\n1\n")) << outcome.err.toStdString();
+}
+
+TEST_F(ErpdbTest, AnInterruptedDemoCreationLeavesNothingBehind) {
+  const QDir folder(dir_.path());
+  const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QString demo = dir_.filePath(QStringLiteral("demo.db"));
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    QProcess process;
+    process.start(QStringLiteral(ERPDB_PATH), {QStringLiteral("create"), QStringLiteral("--demo"),
+                                               QStringLiteral("--scale"), QStringLiteral("40"), demo});
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(1500);  // the schema is written; the demo rows are on their way
+    ASSERT_EQ(process.state(), QProcess::Running) << "the creation ended before it could be interrupted";
+    ::kill(pid_t(process.processId()), signalNumber);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  }
+  // Nothing blocks the next attempt.
+  const Outcome created = Erpdb({QStringLiteral("create"), QStringLiteral("--demo"), demo});
+  EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+}
+
+TEST_F(ErpdbTest, OutOfRangeNumbersAreRefusedWithAClearMessage) {
+  struct Case {
+    QStringList arguments;
+    QString messagePart;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("set-clock-offset"), path_, QStringLiteral("1e308")},
+       QStringLiteral("01/01/0001 a 31/12/9999")},
+      {{QStringLiteral("set-clock-offset"), path_, QStringLiteral("-1e308")},
+       QStringLiteral("01/01/0001 a 31/12/9999")},
+      {{QStringLiteral("set-clock-offset"), path_, QStringLiteral("nan")}, QStringLiteral("número finito")},
+      {{QStringLiteral("set-clock-offset"), path_, QStringLiteral("inf")}, QStringLiteral("número finito")},
+      {{QStringLiteral("create"), QStringLiteral("--demo"), QStringLiteral("--scale"),
+        QStringLiteral("1000000000"), dir_.filePath(QStringLiteral("grande.db"))},
+       QStringLiteral("--scale aceita no máximo 10000")},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Erpdb(c.arguments);
+    EXPECT_NE(outcome.exitCode, 0) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(outcome.err.contains(c.messagePart)) << outcome.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("grande.db"))));
+  EXPECT_EQ(sql(QStringLiteral("select count(*) n from norva.dual where sysdate between trunc(sysdate) and "
+                               "trunc(sysdate) + 1"))
+                .out,
+            QStringLiteral("N\n1\n"))
+      << "the clock is as it was";
+}
+
+TEST_F(ErpdbTest, ARolePasswordOracleCannotTakeIsRefused) {
+  const QByteArray refused[] = {QByteArray("\n"), QByteArray("   \n"), QByteArray("com\"aspas\n"),
+                                QByteArray("com\0nulo\n", 10)};
+  for (const QByteArray& input : refused) {
+    const Outcome outcome = Erpdb({QStringLiteral("set-role-password"), path_}, input);
+    EXPECT_NE(outcome.exitCode, 0) << input.toHex().toStdString();
+    EXPECT_TRUE(outcome.err.contains(QStringLiteral("A senha do papel não pode")))
+        << outcome.err.toStdString();
+  }
+  // Anything else goes through in double quotes, ':' and a leading digit included.
+  EXPECT_EQ(Erpdb({QStringLiteral("set-role-password"), path_}, "1 :x-@!'\n").exitCode, 0);
+  EXPECT_EQ(sql(QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"1 :x-@!'\"")).exitCode, 0);
+}
+
+TEST_F(ErpdbTest, APasswordFileThatIsNoRegularFileIsRefusedAtOnce) {
+  const QString fifo = dir_.filePath(QStringLiteral("fifo"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString target = dir_.filePath(QStringLiteral("novo.db"));
+  const Outcome outcome =
+      Erpdb({QStringLiteral("create"), QStringLiteral("--role-password-file"), fifo, target}, {},
+            QProcessEnvironment::systemEnvironment(), 20000);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("não é um arquivo comum"))) << outcome.err.toStdString();
+  EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(ErpdbTest, APathIsTakenAsTheFileSystemsBytes) {
+  // A Latin-1 byte from the shell: the file created is the one named, not a UTF-8 lookalike.
+  QProcess shell;
+  shell.setWorkingDirectory(dir_.path());
+  shell.start(QStringLiteral("/bin/sh"),
+              {QStringLiteral("-c"),
+               QStringLiteral("\"$0\" create \"$(printf 'caf\\351.db')\" && \"$0\" sql "
+                              "\"$(printf 'caf\\351.db')\" -c 'select 1 um from dual'"),
+               QStringLiteral(ERPDB_PATH)});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  const QByteArray folder = QFile::encodeName(dir_.path());
+  EXPECT_EQ(::access((folder + "/caf\xe9.db").constData(), F_OK), 0);
+  EXPECT_NE(::access((folder + "/caf\xc3\xa9.db").constData(), F_OK), 0);
+  EXPECT_NE(::access((folder + "/caf\xef\xbf\xbd.db").constData(), F_OK), 0);
 }
 
 TEST_F(ErpdbTest, HelpDocumentsTheColumnSeparatorAndMisuseExitsWithTwo) {

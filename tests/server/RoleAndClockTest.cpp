@@ -3,6 +3,8 @@
 #include "server/ErpServer.h"
 #include "tests/server/ServerFixture.h"
 
+#include <sqlite3.h>
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <cmath>
@@ -44,6 +46,41 @@ TEST_F(RoleAndClockTest, TheDatabaseNeverHoldsThePasswordInClear) {
   EXPECT_FALSE(bytes.contains(kPassword));
   EXPECT_FALSE(bytes.contains(QByteArray(kPassword).toHex()));
   EXPECT_FALSE(bytes.contains(QByteArray(kPassword).toBase64()));
+}
+
+TEST_F(RoleAndClockTest, ThePasswordIsStoredAsAnArgon2idHash) {
+  SetRolePassword(path_, QStringLiteral("NORVA_USER"), QLatin1String(kPassword));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT VALUE FROM \"SYS$SETTINGS\" WHERE NAME = 'ROLE.NORVA_USER.HASH'",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  const QString hash = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$v=19$"))) << hash.toStdString();
+  EXPECT_EQ(errorOf(QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"%1\"").arg(QLatin1String(kPassword))),
+            QString());
+}
+
+// Hashes written before Argon2id (salted SHA-256, iterated) still let their role in.
+TEST_F(RoleAndClockTest, AHashOfTheEarlierKindStillVerifies) {
+  const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+  const int rounds = 1000;
+  QByteArray digest = QCryptographicHash::hash(salt + QByteArray(kPassword), QCryptographicHash::Sha256);
+  for (int round = 1; round < rounds; ++round)
+    digest = QCryptographicHash::hash(digest + salt, QCryptographicHash::Sha256);
+  raw(QStringLiteral("INSERT INTO \"SYS$SETTINGS\" (NAME, VALUE) VALUES ('ROLE.NORVA_USER.SALT', '%1'), "
+                     "('ROLE.NORVA_USER.HASH', '%2$%3')")
+          .arg(QString::fromLatin1(salt.toHex()))
+          .arg(rounds)
+          .arg(QString::fromLatin1(digest.toHex())));
+  EXPECT_EQ(errorOf(QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"%1\"").arg(QLatin1String(kPassword))),
+            QString());
+  EXPECT_EQ(errorOf(QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"outra\"")),
+            QStringLiteral("ORA-01979: missing or invalid password for role 'NORVA_USER'"));
 }
 
 TEST_F(RoleAndClockTest, CreateDatabaseWithAPasswordCreatesTheRole) {

@@ -2,14 +2,18 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/Dialect.h"
+#include "platform/db/sqlite/FileName.h"
 #include "platform/db/sqlite/OracleDate.h"
 #include "platform/db/sqlite/OracleErrors.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace db::sqlite {
 
@@ -29,13 +33,102 @@ class PreparedStatement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Failures of the database file itself, naming the file and what to do; empty for
+// every other error.
+QString fileErrorText(sqlite3* db, int rc) {
+  const char* name = sqlite3_db_filename(db, "main");
+  const QString file = DecodeFileName(QByteArray(name ? name : ""));
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+      return QStringLiteral(
+                 "ORA-01578: o banco de dados '%1' está danificado. Restaure-o de uma cópia de "
+                 "segurança.")
+          .arg(file);
+    case SQLITE_NOTADB:
+      return QStringLiteral(
+                 "ORA-01122: o arquivo '%1' não é um banco de dados do ERP. Verifique o caminho "
+                 "(SERVER NAME) ou crie o banco com \"erpdb create\".")
+          .arg(file);
+    case SQLITE_FULL:
+      return QStringLiteral(
+                 "ORA-01114: não há espaço em disco para gravar no banco de dados '%1'. Libere "
+                 "espaço e tente novamente.")
+          .arg(file);
+    case SQLITE_READONLY:
+      return QStringLiteral(
+                 "ORA-16000: o banco de dados '%1' está somente para leitura. Dê permissão de "
+                 "gravação no arquivo e na pasta dele.")
+          .arg(file);
+    case SQLITE_IOERR:
+      return QStringLiteral(
+                 "ORA-01115: erro de leitura ou gravação no banco de dados '%1'. Verifique o disco "
+                 "e tente novamente.")
+          .arg(file);
+    case SQLITE_BUSY:
+      return QStringLiteral(
+                 "ORA-00054: o banco de dados '%1' está bloqueado por outro programa. Tente "
+                 "novamente quando ele terminar.")
+          .arg(file);
+    default:
+      return QString();
+  }
+}
+
 [[noreturn]] void fail(sqlite3* db, int rc, const SqliteStatement& s) {
+  const QString fileError = fileErrorText(db, rc);
+  if (!fileError.isEmpty()) throw EDatabaseError(fileError);
   throw EDatabaseError(TranslateError(db, rc, s.kind, s.target));
 }
 
 void exec(sqlite3* db, const char* sql) {
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) throw EDatabaseError(TranslateError(db, rc, StatementKind::Query, QString()));
+  if (rc != SQLITE_OK) fail(db, rc, SqliteStatement{});
+}
+
+// Why the database file `path` cannot be opened, before SQLite is asked: it would take a
+// missing or empty file for a new database.
+void checkDatabaseFile(const QString& path) {
+  const QByteArray native = EncodeFileName(path);
+  struct stat status {};
+  if (path.trimmed().isEmpty()) {
+    throw EDatabaseError(QString::fromUtf8(ora::kTnsUnresolved) +
+                         QStringLiteral(" (nenhum arquivo de banco de dados informado em SERVER NAME)"));
+  }
+  if (::stat(native.constData(), &status) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) {
+      throw EDatabaseError(
+          QString::fromUtf8(ora::kTnsUnresolved) +
+          QStringLiteral(" (o arquivo de banco de dados '%1' não existe; verifique o caminho "
+                         "em SERVER NAME ou crie o banco com \"erpdb create\")")
+              .arg(path));
+    }
+    if (error == EACCES) {
+      throw EDatabaseError(QStringLiteral("ORA-01031: sem permissão para abrir o banco de dados '%1'. Peça "
+                                          "acesso ao arquivo e às pastas do caminho.")
+                               .arg(path));
+    }
+    throw EDatabaseError(QString::fromUtf8(ora::kTnsUnresolved) +
+                         QStringLiteral(" (o arquivo de banco de dados '%1' não pode ser lido: %2)")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+  }
+  if (S_ISDIR(status.st_mode)) {
+    throw EDatabaseError(
+        QStringLiteral("ORA-01122: '%1' é uma pasta, não um banco de dados do ERP. Indique o "
+                       "arquivo do banco em SERVER NAME.")
+            .arg(path));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw EDatabaseError(QStringLiteral("ORA-01122: '%1' não é um arquivo comum. Indique o arquivo do banco "
+                                        "em SERVER NAME.")
+                             .arg(path));
+  }
+  if (status.st_size == 0) {
+    throw EDatabaseError(
+        QStringLiteral("ORA-01122: o arquivo '%1' está vazio e não é um banco de dados do ERP. "
+                       "Remova-o e crie o banco com \"erpdb create\".")
+            .arg(path));
+  }
 }
 
 // SQLite's affinity rules, with DATE first: the server declares dates as DATE.
@@ -114,13 +207,15 @@ const BoundParam* findParam(const std::vector<BoundParam>& params, const QString
 
 SqliteConnection::SqliteConnection(const QString& path, const QString& user,
                                    const std::vector<std::shared_ptr<SessionExtension>>& extensions) {
-  if (path.isEmpty() || !QFileInfo(path).isFile())
-    throw EDatabaseError(QString::fromUtf8(ora::kTnsUnresolved));
-  const QByteArray file = path.toUtf8();
-  if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  checkDatabaseFile(path);
+  fileName_ = std::make_unique<SqliteFileName>(path);
+  if (sqlite3_open_v2(fileName_->get(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const QString reason = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sem memória");
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw EDatabaseError(QString::fromUtf8(ora::kTnsUnresolved));
+    throw EDatabaseError(
+        QString::fromUtf8(ora::kTnsUnresolved) +
+        QStringLiteral(" (não foi possível abrir o banco de dados '%1': %2)").arg(path, reason));
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
@@ -163,7 +258,7 @@ void SqliteConnection::refreshCatalog() {
       catalog_.add(name, {view ? ObjectKind::View : ObjectKind::Table, name});
     rc = SQLITE_OK;
   }
-  if (rc != SQLITE_DONE) throw EDatabaseError(TranslateError(db_, rc, StatementKind::Query, QString()));
+  if (rc != SQLITE_DONE) fail(db_, rc, SqliteStatement{});
 }
 
 namespace {

@@ -59,6 +59,7 @@ class Catalog {
 };
 
 class SqliteConnection;
+class SqliteFileName;
 
 class SessionExtension {
  public:
@@ -101,6 +102,7 @@ class SqliteConnection final : public DriverConnection {
   void setRoleHandler(RoleHandler handler) { roleHandler_ = std::move(handler); }
 
  private:
+  std::unique_ptr<SqliteFileName> fileName_;  // before db_: outlives the handle
   sqlite3* db_ = nullptr;
   OracleSession session_;
   Catalog catalog_;

@@ -30,8 +30,13 @@ TEST(SqliteDriverConnect, AMissingFileIsAnUnknownServerAndIsNotCreated) {
       driver.connect(params);
       FAIL() << "connected";
     } catch (const EDatabaseError& e) {
-      EXPECT_EQ(e.message(),
-                QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"));
+      // Oracle's code and text, then which file and what to do.
+      EXPECT_TRUE(e.message().startsWith(
+          QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (")))
+          << e.message().toStdString();
+      if (!params.isEmpty()) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+      }
     }
   }
   EXPECT_FALSE(QFile::exists(path));
