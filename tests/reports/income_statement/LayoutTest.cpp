@@ -26,6 +26,29 @@ constexpr double kFooterTop = 215.9 - kMargin - 4.5;
 constexpr RunOptions kEverything{true, true, true};
 constexpr RunOptions kNothing{false, false, false};
 
+// ---- report settings ----
+
+TEST(Settings, LetterLandscapeInInchesForTheScreen) {
+  Statement s;
+  const TppReport& report = s.statement.ppReport;
+  EXPECT_EQ(report.Paper().kind, PaperKind::Letter);
+  EXPECT_EQ(report.Paper().orientation, Orientation::Landscape);
+  EXPECT_EQ(report.Paper().SizeMm(), QSizeF(279.4, 215.9));
+  for (double margin : {report.Paper().marginTop, report.Paper().marginBottom, report.Paper().marginLeft,
+                        report.Paper().marginRight})
+    EXPECT_DOUBLE_EQ(margin, 6.35);
+  EXPECT_EQ(report.GetUnits(), Units::Inches);
+  EXPECT_EQ(report.GetDeviceType(), DeviceType::Screen);
+  EXPECT_TRUE(report.AllowPrintToFile());
+  EXPECT_EQ(report.DocumentName(), "Report");
+  EXPECT_TRUE(report.ResolvedTextFileName().endsWith("/Report.pdf"));
+  EXPECT_TRUE(report.UnboundHandlers().isEmpty());
+  EXPECT_EQ(report.DataPipeline(), &report.Pipeline("ppBDEPipeline"));
+  EXPECT_EQ(report.Pipeline("ppBDEPipeline_DespesaContabil").DataSource(), &s.dsDespesa);
+  EXPECT_EQ(report.Pipeline("ppBDEPipeline_LucroLiquido").DataSource(), &s.dsLucroLiquido);
+  EXPECT_FALSE(report.Component<TppRegion>("ppRegion1").Visible());  // until the expense query has rows
+}
+
 // ---- page header and footer ----
 
 TEST(Header, ShowsEveryParameterBesideItsCaption) {
