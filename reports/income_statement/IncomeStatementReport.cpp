@@ -60,7 +60,7 @@ IncomeStatementReport::IncomeStatementReport(const ReportDataSources& sources)
   ppReport.BindHandler(QStringLiteral("ppRegion2Print"), [this] { ppRegion2Print(); });
 }
 
-void IncomeStatementReport::setVisible(const QString& name, bool visible) const {
+void IncomeStatementReport::setVisible(const QString& name, bool visible) {
   report::TppComponent* component = ppReport.FindComponent(name);
   if (auto* printable = dynamic_cast<report::TppPrintable*>(component)) {
     printable->SetVisible(visible);

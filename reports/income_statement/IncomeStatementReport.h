@@ -101,7 +101,7 @@ class IncomeStatementReport {
 
  private:
   void loadLogoOnce();
-  void setVisible(const QString& name, bool visible) const;
+  void setVisible(const QString& name, bool visible);
 
   bool imprimeCredito_ = false;  // the credit option of the run being printed
 };
