@@ -8,6 +8,7 @@
 #include "platform/report/generator/Generator.h"
 
 #include <QDialog>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -153,13 +154,13 @@ void TppReport::Print() {
       return;
     case DeviceType::PDFFile: {
       if (!showPrintDialog_) {
-        WritePdf(*Generate(), textFileName_);
+        WritePdf(*Generate(), ResolvedTextFileName());
         return;
       }
       // The dialog comes up with the file chosen; the user may still pick a printer.
       TppPrinterDevice printer(Root().Paper(), Root().DocumentName());
       printer.Printer().setOutputFormat(QPrinter::PdfFormat);
-      printer.Printer().setOutputFileName(textFileName_);
+      printer.Printer().setOutputFileName(ResolvedTextFileName());
       if (!printer.Setup(true)) return;
       printer.ReceivePages(Generate());
       return;
@@ -178,6 +179,14 @@ void TppReport::Print() {
       return;
     }
   }
+}
+
+QString TppReport::ResolvedTextFileName() const {
+  QString path = textFileName_;
+  path.replace(QLatin1String("($MyDocuments)"),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), Qt::CaseInsensitive);
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return path;
 }
 
 void TppReport::AttachDevice(TppDevice& device) {

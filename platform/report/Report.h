@@ -99,6 +99,9 @@ class TppReport {
   void SetShowPrintDialog(bool show) { showPrintDialog_ = show; }
   const QString& TextFileName() const { return textFileName_; }  // the file of the PDF device
   void SetTextFileName(const QString& fileName) { textFileName_ = fileName; }
+  // TextFileName as a path: "($MyDocuments)" is the user's documents folder and a
+  // backslash separates folders, as layouts written for the original devices have it.
+  QString ResolvedTextFileName() const;
   bool AllowPrintToFile() const { return allowPrintToFile_; }
   void SetAllowPrintToFile(bool allow) { allowPrintToFile_ = allow; }
   const QString& DocumentName() const { return documentName_; }

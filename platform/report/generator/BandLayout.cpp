@@ -246,6 +246,8 @@ bool BandLayout::SubReportShown() const {
 
 Block BandLayout::Post() {
   postPhase_ = true;
+  for (const TppPrintable* element : order_)
+    if (topDependsOnSub(*element)) placements_[element] = Placement{};
   Placement& subPlacement = placements_[sub_];
   const double subEnd = subPlacement.top + sub_->BoundsMm().height();
   subPlacement.bottom = subEnd;

@@ -34,6 +34,8 @@ class BandLayout {
   // The part of the outermost region that reprints on overflow, above the subreport;
   // empty when there is none. Call after Pre().
   Block OverflowReprint() const { return reprint_; }
+  // May be called again: the part after the subreport is laid out anew (its OnPrint
+  // handlers run again), as when it goes to the next page.
   Block Post();
 
  private:

@@ -206,6 +206,25 @@ void Generator::placeDetail(TppReport& report, double xOffset) {
   }
 }
 
+Generator::PageStartState Generator::pageStartState() const {
+  PageStartState state;
+  for (BandKind kind : {BandKind::Header, BandKind::Footer})
+    if (TppBand* band = root_.Band(kind)) state.emplace_back(band, band->Visible());
+  for (const ReprintContext& context : contexts_)
+    if (context.group)
+      state.emplace_back(&context.group->HeaderBand(), context.group->HeaderBand().Visible());
+  return state;
+}
+
+bool Generator::breakBefore(const Block& block, const PageStartState& before) {
+  if (!composer_.NeedsBreak(block)) return false;
+  // The band's events ran for a page it will not print on: the page's end and the next
+  // page's start see the bands as they were before; the band is then laid out again.
+  for (const auto& [band, visible] : before) band->SetVisible(visible);
+  composer_.Break();
+  return true;
+}
+
 bool Generator::prepareBand(TppBand& band) {
   if (!band.Visible()) return false;
   if (band.BeforePrint) band.BeforePrint();
@@ -213,6 +232,7 @@ bool Generator::prepareBand(TppBand& band) {
 }
 
 void Generator::placeBand(TppBand& band, double xOffset, std::vector<Contribution> shares) {
+  const PageStartState before = pageStartState();
   if (!prepareBand(band)) {
     if (!shares.empty()) {  // a hidden row still counts
       Block empty;
@@ -227,6 +247,10 @@ void Generator::placeBand(TppBand& band, double xOffset, std::vector<Contributio
     return;
   }
   Block block = layout.Whole();
+  if (breakBefore(block, before)) {
+    placeBand(band, xOffset, std::move(shares));  // anew, with its events, on the next page
+    return;
+  }
   block.contributions = std::move(shares);
   block.onPlaced = band.AfterPrint;
   place(std::move(block));
@@ -252,7 +276,9 @@ void Generator::placeWithSubReport(TppBand& band, BandLayout& layout, double xOf
   if (keepWithNext_ == keep) keepWithNext_ = 0;
   composer_.EndTransaction(keep);
   contexts_.resize(contextsBefore);
+  const PageStartState before = pageStartState();
   Block post = layout.Post();
+  if (breakBefore(post, before)) post = layout.Post();
   post.onPlaced = band.AfterPrint;
   place(std::move(post));
 }

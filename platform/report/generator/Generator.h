@@ -63,6 +63,12 @@ class Generator : private LayoutServices {
   void place(Block block);
   bool prepareBand(TppBand& band);  // BeforePrint; false when the band does not print
 
+  // The visibility of the bands printed at a page's start and end, taken before a band's
+  // events run, so that a band moving to the next page leaves the page break unaffected.
+  using PageStartState = std::vector<std::pair<TppBand*, bool>>;
+  PageStartState pageStartState() const;
+  bool breakBefore(const Block& block, const PageStartState& before);
+
   void startPage(int contextLimit);
   void finishPage();
   double footerHeight() const;

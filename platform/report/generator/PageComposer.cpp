@@ -109,6 +109,15 @@ void PageComposer::Place(Block block) {
   }
 }
 
+bool PageComposer::NeedsBreak(const Block& block) const {
+  const double extent = block.Extent();
+  return hasContent_ && extent > kEps && y_ + extent > bodyBottom_ + kEps;
+}
+
+void PageComposer::Break() {
+  if (!moveTransaction()) NewPage();
+}
+
 double PageComposer::chooseCut(const Block& block, double available) const {
   double cut = available;
   bool changed = true;

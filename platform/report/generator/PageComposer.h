@@ -32,7 +32,12 @@ class PageComposer {
   void Begin();  // starts the first page
   void End();    // finishes the last page and lays out page numbers
 
-  void Place(Block block);         // content, at the current position
+  void Place(Block block);  // content, at the current position
+  // The block does not fit below the content already on this page: Place would go on
+  // on the next page (or move the open transaction there) first.
+  bool NeedsBreak(const Block& block) const;
+  // That step of Place on its own, so that a band can be laid out again where it lands.
+  void Break();
   void PlaceReprint(Block block);  // page-start material: clipped to the page, not content
   void PlaceFooter(Block block);   // at the bottom of the page, in the reserved space
   void NewPage();                  // ends the page; a page without content is kept as it is

@@ -85,6 +85,35 @@ TEST_F(Events, AfterPrintHidesAReprintedHeaderAndOnPrintRestoresIt) {
   EXPECT_EQ(PagesOf(*second, "COLUNAS"), (std::vector<int>{0, 1}));
 }
 
+// A band that does not fit below the page's content is laid out again on the next page,
+// so what its events change is seen by that page's reprinted headers.
+TEST_F(Events, EventsOfABandMovedToTheNextPageRunThere) {
+  Build(40);  // the header and 40 rows fill page 1 to 1 mm above its footer
+  auto& group = report.AddGroup("whole");
+  group.SetBreakName("NO_SUCH_COLUMN");
+  group.HeaderBand().SetHeightMm(6);
+  AddLabel(group.HeaderBand(), "columns", "COLUNAS", 0, 1);
+  detail->AfterPrint = [&] { group.HeaderBand().SetVisible(false); };
+  TppBand& closing = group.FooterBand();
+  closing.SetHeightMm(10);
+  int layouts = 0;
+  closing.BeforePrint = [&] { ++layouts; };
+  auto& region = closing.Add<TppRegion>("region");
+  region.SetBoundsMm(0, 0, 100, 10);
+  region.OnPrint = [&] { group.HeaderBand().SetVisible(true); };
+  AddLabel(region, "end", "FIM", 0, 2);
+
+  for (int run = 1; run <= 2; ++run) {
+    layouts = 0;
+    const auto pages = report.Generate();
+    ASSERT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(PagesOf(*pages, "FIM"), std::vector<int>{1});
+    EXPECT_EQ(PagesOf(*pages, "COLUNAS"), std::vector<int>{0}) << "run " << run;
+    EXPECT_NEAR(FindRun(*pages, 1, "FIM")->top, 30 + 2, kEps);
+    EXPECT_EQ(layouts, 2);
+  }
+}
+
 TEST_F(Events, RegionOnPrintMayHideItsChildren) {
   Build(4);
   auto& region = detail->Add<TppRegion>("region");

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -66,6 +67,22 @@ TEST_F(Pdf, TextReadsBackWithRealBoldAndItalicFaces) {
     EXPECT_TRUE(fonts.contains(face)) << face << "\n" << fonts.toStdString();
   for (const QString& line : fonts.split('\n').mid(2, 4))
     EXPECT_TRUE(line.contains(" yes ")) << line.toStdString();
+}
+
+TEST_F(Pdf, FileNameMayNameTheDocumentsFolder) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const struct {
+    const char* written;
+    QString resolved;
+  } cases[] = {{"($MyDocuments)\\Report.pdf", documents + "/Report.pdf"},
+               {"($mydocuments)\\Arquivo\\DRE.pdf", documents + "/Arquivo/DRE.pdf"},
+               {"/tmp/saida.pdf", "/tmp/saida.pdf"},
+               {"", ""}};
+  for (const auto& c : cases) {
+    report.SetTextFileName(c.written);
+    EXPECT_EQ(report.ResolvedTextFileName(), c.resolved) << c.written;
+    EXPECT_EQ(report.TextFileName(), QString::fromUtf8(c.written));
+  }
 }
 
 TEST_F(Pdf, PaperAndPageCountFollowTheModel) {
