@@ -130,19 +130,32 @@ void TDBLookupComboBox::locateKey() {
 }
 
 void TDBLookupComboBox::chooseItem(int index) {
-  if (index < 0 || index >= static_cast<int>(keys_.size())) return;
-  Dispatch([&] {
-    keyValue_ = keys_[index];
-    locateKey();
-    if (OnClick) {
-      const TNotifyEvent handler = OnClick;
-      handler(this);
-    }
-  });
+  if (index >= 0 && index < static_cast<int>(keys_.size())) {
+    Dispatch([&] {
+      keyValue_ = keys_[index];
+      locateKey();
+      if (OnClick) {
+        const TNotifyEvent handler = OnClick;
+        handler(this);
+      }
+    });
+  }
+  // The list closed with this choice: OnCloseUp sees the chosen key.
+  runCloseUp();
 }
 
 void TDBLookupComboBox::hidePopup() {
   TWidgetControl<QComboBox>::hidePopup();
+  // Qt hides the list before it reports the item chosen in it; OnCloseUp waits for that
+  // report (chooseItem), or for the next pass of the event loop when nothing was chosen.
+  closeUpPending_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { runCloseUp(); }, Qt::QueuedConnection);
+}
+
+void TDBLookupComboBox::runCloseUp() {
+  if (!closeUpPending_) return;
+  closeUpPending_ = false;
   if (OnCloseUp) {
     const TNotifyEvent handler = OnCloseUp;
     Dispatch([&] { handler(this); });

@@ -31,8 +31,11 @@ class TDBLookupComboBox : public TWidgetControl<QComboBox> {
   // The list text shown ("" when the key is not in the list).
   QString Text() const { return currentText(); }
 
-  TNotifyEvent OnClick;    // the user chose an item
-  TNotifyEvent OnCloseUp;  // the drop-down list closed, with or without a choice
+  TNotifyEvent OnClick;  // the user chose an item
+  // The drop-down list closed, with or without a choice; after OnClick when the user
+  // chose an item, so that it sees the chosen key. Without a choice it runs once the
+  // events pending when the list closed have been handled.
+  TNotifyEvent OnCloseUp;
 
   // Also: KeyField, ListField, ListSource (a data source registered with the form),
   // KeyValue (a number or a string); DropDownRows is accepted for looks only.
@@ -58,6 +61,7 @@ class TDBLookupComboBox : public TWidgetControl<QComboBox> {
   // Selects the item of the key and moves the query to its row, when both exist.
   void locateKey();
   void chooseItem(int index);
+  void runCloseUp();
 
   ListLink link_;
   QString keyField_;
@@ -65,6 +69,7 @@ class TDBLookupComboBox : public TWidgetControl<QComboBox> {
   sys::Variant keyValue_;
   std::vector<sys::Variant> keys_;  // one per item
   bool reading_ = false;
+  bool closeUpPending_ = false;
 };
 
 // Key comparison of the lookup: numbers by value, text by text, null only with null.

@@ -1,10 +1,37 @@
 #pragma once
-// The income statement window. Each call of the report export creates a new one; its
-// parameters, queries and layout come later, for now it is a plain window.
+// The income statement window "Demonstrativo do Resultado do Exercício": the parameter
+// controls (described in U_RDemonstrativoResultadoExercicio.json), the two company
+// lists, the checks of the code fields, the six queries of the statement and the run
+// behind "&Visualiza" and "&Imprime". Each call of the report export creates a new one.
+//
+// The code checks (Edt_ContaContabilExit, Edt_FamiliaExit, Edt_GrupoExit) are the
+// fields' OnExit and are also called directly (by the run, and by the search buttons
+// after writing a code). A check that rejects a code shows its message, gives the focus
+// back to the field and, for the account and an inactive group, raises the silent
+// abort: when the focus leaving the field ran the check, that ends only the check; when
+// it was called directly, it ends the caller as well.
+//
+// Codes are always read as the fields' values, never their texts: an unfocused field
+// shows its code with a thousands separator ("1.234").
+#include "forms/C_Print_Form5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
 #include "platform/sys/DateTime.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/StdCtrls.h"
 
-class TF_RDemonstrativoResultadoExercicio : public ui::TForm {
+#include <QString>
+#include <cstdint>
+
+class TNumEdit;
+namespace ui {
+class TDateEdit;
+class TDBLookupComboBox;
+class TMemo;
+class TRadioGroup;
+}  // namespace ui
+
+class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   Q_OBJECT
  public:
   // How far the server clock may be from the local one, either way, in days (3 hours).
@@ -21,6 +48,143 @@ class TF_RDemonstrativoResultadoExercicio : public ui::TForm {
 
   // True when the clocks differ by at most kClockTolerance (inclusive on both sides).
   static bool ClocksAgree(sys::TDateTime server, sys::TDateTime local);
+
+  // --- Handlers bound by the description
+  // Dates today, the session's company, every local company, the warehouses of the
+  // company; the group controls disabled, the credit box as the debit box.
+  void FormShow(ui::TObject* Sender) override;
+  // The run of both tool bar buttons (Sender tells them apart): period, code checks, the
+  // four lists, the main query (which opens the other five), the no-data message, then
+  // the report (ImprimeRelatorio).
+  void B_VisualizaClick(ui::TObject* Sender) override;
+  // Both rebuild the warehouse list, whether or not the company changed.
+  void cbxEmpresaCloseUp(ui::TObject* Sender);
+  void cbxEmpresaExit(ui::TObject* Sender);
+  // The credit box is enabled exactly while the debit box is checked, and unchecked
+  // whenever it is disabled.
+  void ChkBxMovimentacaoBancariaClick(ui::TObject* Sender);
+  void Edt_ContaContabilExit(ui::TObject* Sender);
+  void Edt_FamiliaExit(ui::TObject* Sender);
+  void Edt_GrupoExit(ui::TObject* Sender);
+  // F3 clicks the field's search button (the account's only while it is enabled); the
+  // key goes on unchanged.
+  void Edt_ContaContabilKeyDown(ui::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+  void Edt_FamiliaKeyDown(ui::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+  void Edt_GrupoKeyDown(ui::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+  // The search buttons. Their dialogs are not part of the window yet: a click does
+  // nothing.
+  void Btn_PesquisaEmpenhoClick(ui::TObject* Sender);
+  void Btn_PesquisaAlmoxarifadoClick(ui::TObject* Sender);
+  void Btn_CategoriaCompraClick(ui::TObject* Sender);
+  void Btn_PesquisaFamiliaClick(ui::TObject* Sender);
+  void Btn_PesquisaGrupoClick(ui::TObject* Sender);
+  void Btn_PesquisaDesconsiderarContaClick(ui::TObject* Sender);
+  void Btn_PesquisaDesconsiderarGrupoClick(ui::TObject* Sender);
+
+  // --- Query events
+  // Runs inside the open of Qr_Relatorio: sets the parameters of the five other queries
+  // and opens them in order (receipts, payments, expenses, updated gross profit, net
+  // profit), each taking values of the ones before; nulls are read as 0.
+  void Qr_RelatorioAfterOpen(db::Query& DataSet);
+  // Whether the report shows its expense section: only when there are expense rows.
+  void Qr_DespesaContabilAfterOpen(db::Query& DataSet);
+
+  // --- Components of the description
+  ui::TLabel* Label10 = nullptr;
+  ui::TDBLookupComboBox* cbxEmpresaLocal = nullptr;
+  ui::TLabel* Label1 = nullptr;
+  ui::TDBLookupComboBox* cbxEmpresa = nullptr;
+  ui::TLabel* Label4 = nullptr;
+  ui::TDateEdit* Edt_DataInicio = nullptr;
+  ui::TDateEdit* Edt_DataFim = nullptr;
+  ui::TLabel* Label2 = nullptr;
+  ui::TRadioGroup* cxRadioGroup1 = nullptr;
+  ui::TLabel* Label3 = nullptr;
+  ui::TLabel* Label7 = nullptr;
+  ui::TDateEdit* Edt_DataBase = nullptr;
+  ui::TLabel* Label5 = nullptr;
+  TNumEdit* Edt_ContaContabil = nullptr;
+  ui::TSpeedButton* Btn_PesquisaEmpenho = nullptr;
+  ui::TLabel* lbNomeEmpenho = nullptr;
+  ui::TLabel* Label12 = nullptr;
+  ui::TMemo* MAlmoxarifado = nullptr;
+  ui::TSpeedButton* Btn_PesquisaAlmoxarifado = nullptr;
+  ui::TLabel* Label15 = nullptr;
+  ui::TMemo* MCategoriaCompra = nullptr;
+  ui::TSpeedButton* Btn_CategoriaCompra = nullptr;
+  ui::TLabel* Label16 = nullptr;
+  ui::TRadioGroup* RdG_GrupoTipo = nullptr;
+  ui::TLabel* Label6 = nullptr;
+  TNumEdit* Edt_Familia = nullptr;
+  ui::TSpeedButton* Btn_PesquisaFamilia = nullptr;
+  ui::TLabel* Label11 = nullptr;
+  ui::TLabel* Label9 = nullptr;
+  TNumEdit* Edt_Grupo = nullptr;
+  ui::TSpeedButton* Btn_PesquisaGrupo = nullptr;
+  ui::TLabel* Label8 = nullptr;
+  ui::TLabel* Label14 = nullptr;
+  ui::TMemo* MDesconsideraContas = nullptr;
+  ui::TSpeedButton* Btn_PesquisaDesconsiderarConta = nullptr;
+  ui::TLabel* Label13 = nullptr;
+  ui::TMemo* MDesconsideraGrupo = nullptr;
+  ui::TSpeedButton* Btn_PesquisaDesconsiderarGrupo = nullptr;
+  ui::TCheckBox* ChkBxMovimentacaoBancaria = nullptr;
+  ui::TCheckBox* ChkBxMovimentacaoBancariaCredito = nullptr;
+  ui::TCheckBox* ChkBxQuebrarObjetoCusto = nullptr;
+
+  // --- Company lists: code, "(nn) name" and the plain name, in code order; the local
+  // list starts with the row 0 " <Todas>".
+  db::Query Q_Empresa{QStringLiteral("Data_Base")};
+  db::Query Q_EmpresaLocal{QStringLiteral("Data_Base")};
+  db::DataSource DS_Empresa{&Q_Empresa};
+  db::DataSource DS_EmpresaLocal{&Q_EmpresaLocal};
+
+  // --- The six statements of the report (reports/income_statement/sql)
+  db::Query Qr_Relatorio{QStringLiteral("Data_Base")};
+  db::Query Qr_Recebimentos{QStringLiteral("Data_Base")};
+  db::Query Qr_Pagamento{QStringLiteral("Data_Base")};
+  db::Query Qr_DespesaContabil{QStringLiteral("Data_Base")};
+  db::Query Qr_LucroBrutoAtualizado{QStringLiteral("Data_Base")};
+  db::Query Qr_LucroLiquido{QStringLiteral("Data_Base")};
+  db::DataSource DS_Relatorio{&Qr_Relatorio};
+  db::DataSource DS_Recebimentos{&Qr_Recebimentos};
+  db::DataSource DS_Pagamento{&Qr_Pagamento};
+  db::DataSource DS_DespesaContabil{&Qr_DespesaContabil};
+  db::DataSource DS_LucroBrutoAtualizado{&Qr_LucroBrutoAtualizado};
+  db::DataSource DS_LucroLiquido{&Qr_LucroLiquido};
+
+  // Set by Qr_DespesaContabilAfterOpen: the expense section of the report is shown.
+  bool RegiaoDespesaVisivel() const { return regiaoDespesaVisivel_; }
+
+ protected:
+  // The report itself, once the run has its data (the layout, then the preview window
+  // or the printer, by Sender). Not part of the window yet: it does nothing.
+  virtual void ImprimeRelatorio(ui::TObject* Sender);
+  // Draws the search buttons' magnifier.
+  void CreateComponents() override;
+
+ private:
+  friend struct IncomeStatementWindowProbe;  // the tests read the list texts
+
+  // Fills MAlmoxarifado and keyed list 1 with every active warehouse of the chosen
+  // company that the user may see.
+  void CarregaAlmoxarifados();
+  // Copies a memo's non-empty lines into a keyed list and into `text` ("1,7"); a line
+  // that is not a whole number raises the conversion error.
+  void CopiaLista(const ui::TMemo& memo, std::int32_t chave, QString& text);
+  // Shows a check's message, empties `label` unless it is null, gives the focus back to
+  // the field and raises the silent abort when `abort` is set.
+  void rejeita(const QString& message, ui::TMsgDlgType type, ui::TLabel* label, TNumEdit& field, bool abort);
+  // Gives the three other group controls the enabled state of Edt_Grupo.
+  void acompanhaGrupo();
+
+  // The four lists of the last run, for the report header.
+  QString Almoxarifado;
+  QString DesconsideraContas;
+  QString DesconsideraGrupo;
+  QString CategoriaCompra;
+
+  bool regiaoDespesaVisivel_ = false;
 };
 
 // The window the last call of the report export created.

@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "tests/platform/ui/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 
 Q_DECLARE_METATYPE(sys::Variant)
@@ -143,7 +144,26 @@ class LookupComboTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(form_));
     form_->combo->showPopup();
     form_->combo->hidePopup();
+    QTRY_COMPARE(closed, 1);
+    QTest::qWait(20);
     QCOMPARE(closed, 1);
+  }
+
+  void onCloseUpSeesTheItemChosenInTheList() {
+    form_->query.Open();
+    form_->combo->SetKeyValue(sys::Variant::fromDouble(1));
+    QList<double> keysAtCloseUp;
+    form_->combo->OnCloseUp = [&](TObject*) { keysAtCloseUp << form_->combo->KeyValue().toDouble(); };
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    form_->combo->showPopup();
+    QAbstractItemView* list = form_->combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    QCOMPARE(keysAtCloseUp, QList<double>({3}));
+    QTest::qWait(20);
+    QCOMPARE(keysAtCloseUp.size(), 1);
   }
 };
 
