@@ -35,6 +35,26 @@ QString codeAndName(const QString& code, const QString& name) { return code + QS
 
 }  // namespace
 
+StatementHeader HeaderLabels(const HeaderTexts& texts, const RunOptions& options) {
+  StatementHeader labels;
+  labels.empresaLocal = texts.empresaLocal;
+  labels.empresa = texts.empresa;
+  labels.periodo = texts.dataInicio + QStringLiteral(" a ") + texts.dataFim;
+  labels.relativoA = texts.relativoA;
+  labels.dataBase = texts.dataBase;
+  labels.contaContabil = codeAndName(texts.contaContabil, texts.nomeContaContabil);
+  labels.almoxarifados = texts.almoxarifado;
+  labels.categoriasCompra = texts.categoriaCompra;
+  labels.tipoGrupo = texts.tipoGrupo;
+  labels.familia = codeAndName(texts.familia, texts.nomeFamilia);
+  labels.grupo = codeAndName(texts.grupo.isEmpty() ? QStringLiteral("0") : texts.grupo, texts.nomeGrupo);
+  labels.desconsiderarContas = texts.desconsiderarContas;
+  labels.desconsiderarGrupos = texts.desconsiderarGrupos;
+  labels.imprimeMovimentacaoBancaria = options.movimentacaoBancaria;
+  labels.quebrarObjetoCusto = options.quebrarObjetoCusto;
+  return labels;
+}
+
 IncomeStatementReport::IncomeStatementReport(const ReportDataSources& sources)
     : LogoSource(&LogotipoEmpresa), UserSource(&UsuarioBanco) {
   const std::pair<const char*, db::DataSource*> bindings[] = {
@@ -117,20 +137,20 @@ void IncomeStatementReport::ppReportBeforePrint() {
     const auto setCaption = [this](const char* name, const QString& caption) {
       Component<report::TppLabel>(QLatin1String(name)).SetCaption(caption);
     };
-    setCaption("ppEmpresaLocal", header.empresaLocal);
-    setCaption("ppEmpresa", header.empresa);
-    setCaption("ppPeriodo", header.dataInicio + QStringLiteral(" a ") + header.dataFim);
-    setCaption("ppRelativo", header.relativoA);
-    setCaption("ppDataBase", header.dataBase);
-    setCaption("ppContaContabil", codeAndName(header.contaContabil, header.nomeContaContabil));
-    setCaption("ppAlmoxarifado", header.almoxarifado);
-    setCaption("ppCategoriaCompra", header.categoriaCompra);
-    setCaption("ppTipoGrupo", header.tipoGrupo);
-    setCaption("ppFamilia", codeAndName(header.familia, header.nomeFamilia));
-    setCaption("ppGrupo",
-               codeAndName(header.grupo.isEmpty() ? QStringLiteral("0") : header.grupo, header.nomeGrupo));
-    setCaption("ppDesconsiderarContas", header.desconsiderarContas);
-    setCaption("ppDesconsiderarGrupos", header.desconsiderarGrupos);
+    const StatementHeader labels = HeaderLabels(header, {});
+    setCaption("ppEmpresaLocal", labels.empresaLocal);
+    setCaption("ppEmpresa", labels.empresa);
+    setCaption("ppPeriodo", labels.periodo);
+    setCaption("ppRelativo", labels.relativoA);
+    setCaption("ppDataBase", labels.dataBase);
+    setCaption("ppContaContabil", labels.contaContabil);
+    setCaption("ppAlmoxarifado", labels.almoxarifados);
+    setCaption("ppCategoriaCompra", labels.categoriasCompra);
+    setCaption("ppTipoGrupo", labels.tipoGrupo);
+    setCaption("ppFamilia", labels.familia);
+    setCaption("ppGrupo", labels.grupo);
+    setCaption("ppDesconsiderarContas", labels.desconsiderarContas);
+    setCaption("ppDesconsiderarGrupos", labels.desconsiderarGrupos);
     imprimeCredito_ = header.imprimeCredito;
   }
   Component<report::TppLabel>(QStringLiteral("ppNomeUsuario"))

@@ -5,6 +5,7 @@
 // one and reaches every component by its name; the handlers change only the report's
 // own components, so a run depends on nothing but the options set before it.
 #include "platform/report/Report.h"
+#include "reports/income_statement/StatementWorkbook.h"
 
 #include <QImage>
 #include <QString>
@@ -49,6 +50,11 @@ struct RunOptions {
   bool movimentacaoBancaria = false;         // ChkBxMovimentacaoBancaria
   bool movimentacaoBancariaCredito = false;  // ChkBxMovimentacaoBancariaCredito
 };
+
+// The page header's value texts as the report prints them (the workbook of the statement
+// shows the same): codes beside their names, the period's two dates, "0" for an empty
+// group editor.
+StatementHeader HeaderLabels(const HeaderTexts& texts, const RunOptions& options);
 
 class IncomeStatementReport {
  public:

@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/RadioGroup.h"
 #include "plugin/DBRoutines.h"
+#include "reports/income_statement/IncomeStatementReport.h"
 #include "reports/income_statement/Statements.h"
 
 #include <QIcon>
@@ -156,6 +157,43 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio() {
   statement(Qr_LucroLiquido, "Qr_LucroLiquido");
   Qr_Relatorio.AfterOpen = [this](db::Query& DataSet) { Qr_RelatorioAfterOpen(DataSet); };
   Qr_DespesaContabil.AfterOpen = [this](db::Query& DataSet) { Qr_DespesaContabilAfterOpen(DataSet); };
+
+  relatorio_ = std::make_unique<income_statement::IncomeStatementReport>(income_statement::ReportDataSources{
+      &DS_Relatorio, &DS_Recebimentos, &DS_Pagamento, &DS_DespesaContabil, &DS_LucroBrutoAtualizado,
+      &DS_LucroLiquido});
+  relatorio_->HeaderSource = [this] { return TextosCabecalho(); };
+  ppRelatorio = &relatorio_->ppReport;
+  MainTable = &Qr_Relatorio;
+}
+
+TF_RDemonstrativoResultadoExercicio::~TF_RDemonstrativoResultadoExercicio() = default;
+
+report::TppReport& TF_RDemonstrativoResultadoExercicio::ppReport() const { return relatorio_->ppReport; }
+
+income_statement::HeaderTexts TF_RDemonstrativoResultadoExercicio::TextosCabecalho() const {
+  income_statement::HeaderTexts h;
+  h.empresaLocal = Q_EmpresaLocal.Active() ? Q_EmpresaLocal.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString()
+                                           : QString();
+  h.empresa = Q_Empresa.Active() ? Q_Empresa.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString() : QString();
+  h.dataInicio = Edt_DataInicio->Text();
+  h.dataFim = Edt_DataFim->Text();
+  h.dataBase = Edt_DataBase->Text();
+  const int relativo = cxRadioGroup1->ItemIndex();
+  h.relativoA = relativo >= 0 ? cxRadioGroup1->Items().value(relativo) : QString();
+  h.contaContabil = Edt_ContaContabil->Text();
+  h.nomeContaContabil = lbNomeEmpenho->Caption();
+  h.almoxarifado = Almoxarifado;
+  h.categoriaCompra = CategoriaCompra;
+  const int tipo = RdG_GrupoTipo->ItemIndex();
+  h.tipoGrupo = tipo >= 0 ? RdG_GrupoTipo->Items().value(tipo) : QString();
+  h.familia = Edt_Familia->Text();
+  h.nomeFamilia = Label11->Caption();
+  h.grupo = Edt_Grupo->Text();
+  h.nomeGrupo = Label8->Caption();
+  h.desconsiderarContas = DesconsideraContas;
+  h.desconsiderarGrupos = DesconsideraGrupo;
+  h.imprimeCredito = ChkBxMovimentacaoBancariaCredito->Checked();
+  return h;
 }
 
 void TF_RDemonstrativoResultadoExercicio::CreateComponents() {
@@ -473,7 +511,23 @@ void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(ui::TObject* Sender) 
   ImprimeRelatorio(Sender);
 }
 
-void TF_RDemonstrativoResultadoExercicio::ImprimeRelatorio(ui::TObject*) {}
+void TF_RDemonstrativoResultadoExercicio::AjustaRelatorio() {
+  relatorio_->PrepareRun({ChkBxQuebrarObjetoCusto->Checked(), ChkBxMovimentacaoBancaria->Checked(),
+                          ChkBxMovimentacaoBancariaCredito->Checked()});
+}
+
+void TF_RDemonstrativoResultadoExercicio::ImprimeRelatorio(ui::TObject* Sender) {
+  AjustaRelatorio();
+  report::TppReport& report = relatorio_->ppReport;
+  if (Sender == B_Imprime) {
+    report.SetAllowPrintToFile(true);
+    report.SetDeviceType(report::DeviceType::Printer);
+    report.Print();
+    return;
+  }
+  report.SetDeviceType(report::DeviceType::Screen);
+  Preview(Sender, report);
+}
 
 // --- The after-open chain
 
@@ -541,4 +595,5 @@ void TF_RDemonstrativoResultadoExercicio::Qr_RelatorioAfterOpen(db::Query&) {
 
 void TF_RDemonstrativoResultadoExercicio::Qr_DespesaContabilAfterOpen(db::Query& DataSet) {
   regiaoDespesaVisivel_ = !DataSet.IsEmpty();
+  if (relatorio_) relatorio_->ShowExpenseRegion(regiaoDespesaVisivel_);
 }

@@ -22,6 +22,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+namespace income_statement {
+class IncomeStatementReport;
+struct HeaderTexts;
+}  // namespace income_statement
+namespace report {
+class TppReport;
+}
 
 class TNumEdit;
 namespace ui {
@@ -38,6 +47,7 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   static constexpr double kClockTolerance = 0.125;
 
   TF_RDemonstrativoResultadoExercicio();
+  ~TF_RDemonstrativoResultadoExercicio() override;
 
   // Shows the window. Modal: only when the server clock agrees with the local one (else
   // a warning and nothing shown); waits until it closes and then frees it, so the
@@ -156,10 +166,20 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // Set by Qr_DespesaContabilAfterOpen: the expense section of the report is shown.
   bool RegiaoDespesaVisivel() const { return regiaoDespesaVisivel_; }
 
+  // --- The report (its layout beside the window) over the six queries
+  income_statement::IncomeStatementReport& Relatorio() const { return *relatorio_; }
+  report::TppReport& ppReport() const;
+  // What the page header shows for the window as it stands: the controls' texts and the
+  // lists of the last run.
+  income_statement::HeaderTexts TextosCabecalho() const;
+
  protected:
-  // The report itself, once the run has its data (the layout, then the preview window
-  // or the printer, by Sender). Not part of the window yet: it does nothing.
+  // The report itself, once the run has its data: the layout adapted to the options
+  // (AjustaRelatorio), then the printer for B_Imprime, else the preview window.
   virtual void ImprimeRelatorio(ui::TObject* Sender);
+  // The layout by the options: cost-object columns, account columns, credit column, the
+  // header's check boxes, the stock table header shown again.
+  void AjustaRelatorio();
   // Draws the search buttons' magnifier.
   void CreateComponents() override;
 
@@ -185,6 +205,7 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   QString CategoriaCompra;
 
   bool regiaoDespesaVisivel_ = false;
+  std::unique_ptr<income_statement::IncomeStatementReport> relatorio_;
 };
 
 // The window the last call of the report export created.

@@ -1,0 +1,16 @@
+#include "reports/income_statement/batch/BatchMessages.h"
+
+namespace income_statement {
+
+BatchMessages::BatchMessages() : previous_(ui::Messages::Install(this)) {}
+
+BatchMessages::~BatchMessages() { ui::Messages::Install(previous_); }
+
+int BatchMessages::Present(const ui::MessageRequest& request) {
+  shown_.push_back(request);
+  if (request.buttons & ui::mbOK) return ui::mrOk;
+  if (request.buttons & ui::mbYes) return ui::mrYes;
+  return ui::mrCancel;
+}
+
+}  // namespace income_statement

@@ -1,0 +1,29 @@
+#pragma once
+// The window's message boxes in a run without a screen: each message is kept, in order,
+// and answered as its OK (or Yes) button would be, so the window's checks go on exactly
+// as they would after the user closed the box.
+#include "platform/ui/Messages.h"
+
+#include <vector>
+
+namespace income_statement {
+
+class BatchMessages : public ui::MessagePresenter {
+ public:
+  BatchMessages();
+  ~BatchMessages() override;  // puts the previous presenter back
+  BatchMessages(const BatchMessages&) = delete;
+  BatchMessages& operator=(const BatchMessages&) = delete;
+
+  int Present(const ui::MessageRequest& request) override;
+
+  const std::vector<ui::MessageRequest>& Shown() const { return shown_; }
+  bool Empty() const { return shown_.empty(); }
+  void Clear() { shown_.clear(); }
+
+ private:
+  std::vector<ui::MessageRequest> shown_;
+  ui::MessagePresenter* previous_ = nullptr;
+};
+
+}  // namespace income_statement

@@ -1,0 +1,159 @@
+#include "reports/income_statement/batch/DreOptions.h"
+
+#include <QRegularExpression>
+
+namespace income_statement {
+
+namespace {
+
+QString takeValue(const QStringList& args, qsizetype& i) {
+  if (i + 1 >= args.size()) throw EDreUsage(QStringLiteral("a opção %1 exige um valor").arg(args[i]));
+  return args[++i];
+}
+
+int wholeNumber(const QString& option, const QString& text, int minimum) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (!ok || value < minimum) {
+    throw EDreUsage(QStringLiteral("a opção %1 exige um número inteiro maior ou igual a %2 (recebeu \"%3\")")
+                        .arg(option)
+                        .arg(minimum)
+                        .arg(text));
+  }
+  return value;
+}
+
+// A list of whole numbers separated by commas, as the window's memos hold them one per
+// line; blanks around a code are allowed, an empty item is not.
+QStringList codeList(const QString& option, const QString& text) {
+  QStringList codes;
+  if (text.trimmed().isEmpty()) return codes;
+  for (const QString& item : text.split(QLatin1Char(','))) {
+    codes << QString::number(wholeNumber(option, item, 0));
+  }
+  return codes;
+}
+
+QString date(const QString& option, const QString& text) {
+  static const QRegularExpression shape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+  if (!shape.match(text).hasMatch())
+    throw EDreUsage(QStringLiteral("a opção %1 exige uma data DD/MM/AAAA (recebeu \"%2\")").arg(option, text));
+  return text;
+}
+
+QChar oneOf(const QString& option, const QString& text, const QString& letters) {
+  const QString upper = text.trimmed().toUpper();
+  if (upper.size() != 1 || !letters.contains(upper[0])) {
+    QStringList choices;
+    for (QChar c : letters) choices << QString(c);
+    throw EDreUsage(QStringLiteral("a opção %1 aceita %2 (recebeu \"%3\")")
+                        .arg(option, choices.join(QStringLiteral(", ")), text));
+  }
+  return upper[0];
+}
+
+}  // namespace
+
+DreOptions ParseDreOptions(const QStringList& args) {
+  DreOptions o;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+      o.help = true;
+    } else if (arg == QLatin1String("--database")) {
+      o.database = takeValue(args, i);
+    } else if (arg == QLatin1String("--company")) {
+      o.company = wholeNumber(arg, takeValue(args, i), 0);
+    } else if (arg == QLatin1String("--local-company")) {
+      o.localCompany = wholeNumber(arg, takeValue(args, i), 0);
+    } else if (arg == QLatin1String("--from")) {
+      o.from = date(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--to")) {
+      o.to = date(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--base-date")) {
+      o.baseDate = date(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--relative-to")) {
+      o.relativeTo = oneOf(arg, takeValue(args, i), QStringLiteral("BEVC"));
+    } else if (arg == QLatin1String("--account")) {
+      o.account = wholeNumber(arg, takeValue(args, i), 0);
+    } else if (arg == QLatin1String("--family")) {
+      o.family = wholeNumber(arg, takeValue(args, i), 0);
+    } else if (arg == QLatin1String("--group")) {
+      o.group = wholeNumber(arg, takeValue(args, i), 0);
+    } else if (arg == QLatin1String("--kind")) {
+      o.kind = oneOf(arg, takeValue(args, i), QStringLiteral("PMT"));
+    } else if (arg == QLatin1String("--warehouses")) {
+      o.warehouses = codeList(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--categories")) {
+      o.categories = codeList(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--exclude-accounts")) {
+      o.excludeAccounts = codeList(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--exclude-groups")) {
+      o.excludeGroups = codeList(arg, takeValue(args, i));
+    } else if (arg == QLatin1String("--bank-debits")) {
+      o.bankDebits = true;
+    } else if (arg == QLatin1String("--bank-credits")) {
+      o.bankCredits = true;
+    } else if (arg == QLatin1String("--by-cost-object")) {
+      o.byCostObject = true;
+    } else if (arg == QLatin1String("--language")) {
+      o.language = wholeNumber(arg, takeValue(args, i), 1);
+      if (o.language > 3) throw EDreUsage(QStringLiteral("a opção --language aceita 1, 2 ou 3"));
+    } else if (arg == QLatin1String("--pdf")) {
+      o.pdf = takeValue(args, i);
+    } else if (arg == QLatin1String("--json")) {
+      o.json = takeValue(args, i);
+    } else if (arg == QLatin1String("--xlsx")) {
+      o.xlsx = takeValue(args, i);
+    } else {
+      throw EDreUsage(QStringLiteral("opção desconhecida: %1").arg(arg));
+    }
+  }
+  if (o.help) return o;
+  if (o.database.isEmpty()) throw EDreUsage(QStringLiteral("informe o banco de dados com --database ARQUIVO"));
+  if (o.pdf.isEmpty() && o.json.isEmpty() && o.xlsx.isEmpty())
+    throw EDreUsage(QStringLiteral("informe ao menos uma saída: --pdf, --json ou --xlsx"));
+  // The window offers the credit option only while the debit option is on.
+  if (o.bankCredits && !o.bankDebits)
+    throw EDreUsage(QStringLiteral("a opção --bank-credits exige --bank-debits"));
+  return o;
+}
+
+QString DreUsage() {
+  return QStringLiteral(
+      "Uso: dre --database ARQUIVO [opções] (--pdf SAIDA.pdf | --json SAIDA.json | --xlsx SAIDA.xlsx)...\n"
+      "Emite o Demonstrativo do Resultado do Exercício sem tela, com as mesmas verificações e\n"
+      "consultas da janela do relatório.\n"
+      "\n"
+      "  --database ARQUIVO        banco de dados do ERP (obrigatório)\n"
+      "  --company N               empresa (padrão: a empresa da sessão, 1); deve estar entre\n"
+      "                            as empresas que o usuário pode ver\n"
+      "  --local-company N         empresa local (padrão 0: todas)\n"
+      "  --from DD/MM/AAAA         início do período (padrão: hoje)\n"
+      "  --to DD/MM/AAAA           fim do período (padrão: hoje)\n"
+      "  --base-date DD/MM/AAAA    data base (padrão: hoje)\n"
+      "  --relative-to B|E|V|C     período relativo a Baixa, Emissão, Vencimento ou Criação\n"
+      "                            (padrão V)\n"
+      "  --account N               conta contábil (padrão 0: todas)\n"
+      "  --family N                família (padrão 0: todas)\n"
+      "  --group N                 grupo (padrão 0: todos; exige --family)\n"
+      "  --kind P|M|T              grupos do tipo Produtos, Materiais e Serviços ou Todos\n"
+      "                            (padrão P)\n"
+      "  --warehouses 1,2,...      almoxarifados do estoque (padrão: todos os ativos da empresa)\n"
+      "  --categories 1,2,...      categorias de compra (padrão: todas)\n"
+      "  --exclude-accounts 1,...  contas a desconsiderar (padrão: nenhuma)\n"
+      "  --exclude-groups 1,...    grupos a desconsiderar (padrão: nenhum; exige --family)\n"
+      "  --bank-debits             imprime a movimentação bancária débito\n"
+      "  --bank-credits            imprime a movimentação bancária crédito (exige --bank-debits)\n"
+      "  --by-cost-object          quebra as despesas por objeto de custo\n"
+      "  --language 1|2|3          idioma: 1 português (padrão), 2 espanhol, 3 inglês\n"
+      "  --pdf ARQUIVO             grava as páginas do relatório em PDF\n"
+      "  --json ARQUIVO            grava as linhas das seis consultas em JSON\n"
+      "  --xlsx ARQUIVO            grava o demonstrativo numa planilha\n"
+      "  --help                    mostra esta ajuda\n"
+      "\n"
+      "Saída: 0 concluído; 1 erro (mensagem traduzida pelo servidor); 2 uma verificação dos\n"
+      "parâmetros falhou ou a linha de comando é inválida; 3 não há dados para os parâmetros.\n");
+}
+
+}  // namespace income_statement

@@ -1,0 +1,39 @@
+#pragma once
+// The command line of `dre`, the batch run of the income statement. Options hold the
+// values as the window's controls would; what the window would default (dates, company,
+// warehouses) stays empty here and is filled from the window itself.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+namespace income_statement {
+
+struct DreOptions {
+  QString database;
+  std::optional<int> company;  // none: the session's company, as the window opens
+  int localCompany = 0;        // 0: every local company
+  QString from, to, baseDate;  // DD/MM/YYYY; empty: today
+  QChar relativeTo = QLatin1Char('V');
+  int account = 0, family = 0, group = 0;
+  QChar kind = QLatin1Char('P');
+  std::optional<QStringList> warehouses;  // none: every active warehouse of the company
+  QStringList categories, excludeAccounts, excludeGroups;
+  bool bankDebits = false, bankCredits = false, byCostObject = false;
+  int language = 1;
+  QString pdf, json, xlsx;
+  bool help = false;
+};
+
+// A command line that cannot be run as given (unknown option, missing or malformed value).
+class EDreUsage : public std::runtime_error {
+ public:
+  explicit EDreUsage(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// args without the program name.
+DreOptions ParseDreOptions(const QStringList& args);
+
+QString DreUsage();
+
+}  // namespace income_statement

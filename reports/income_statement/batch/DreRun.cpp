@@ -1,0 +1,335 @@
+#include "reports/income_statement/batch/DreRun.h"
+
+#include "forms/NumEdit.h"
+#include "forms/ReplacingFile.h"
+#include "host/HostSession.h"
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "platform/report/devices/PdfDevice.h"
+#include "platform/sys/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Exceptions.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StdCtrls.h"
+#include "plugin/LibraryModule.h"
+#include "reports/income_statement/IncomeStatementReport.h"
+#include "reports/income_statement/StatementWorkbook.h"
+#include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
+#include "reports/income_statement/batch/BatchMessages.h"
+#include "reports/income_statement/batch/QueryJson.h"
+#include "reports/income_statement/Statements.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace income_statement {
+
+namespace {
+
+const QString kSemDados =
+    QStringLiteral("Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.");
+
+// A check of the window refused the parameters; its messages were shown already.
+class ECheckFailed : public std::runtime_error {
+ public:
+  ECheckFailed() : std::runtime_error("verificação") {}
+};
+
+// The window with its report going nowhere: the run stops once the layout is adapted
+// to the options, and the batch takes the pages from there.
+class TF_RDemonstrativoResultadoExercicioLote : public TF_RDemonstrativoResultadoExercicio {
+ public:
+  bool Pronto() const { return pronto_; }
+
+ protected:
+  void ImprimeRelatorio(ui::TObject*) override {
+    AjustaRelatorio();
+    pronto_ = true;
+  }
+
+ private:
+  bool pronto_ = false;
+};
+
+void say(std::FILE* err, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), err);
+  std::fputc('\n', err);
+  std::fflush(err);
+}
+
+QString osUserName() {
+  const QString user = qEnvironmentVariable("USER");
+  return user.isEmpty() ? QStringLiteral("NORVA") : user.toUpper();
+}
+
+// The server's wording of an error, as the error dialog shows it; the raw text when the
+// server cannot be asked.
+QString translated(const std::exception& error) {
+  const QString raw = QString::fromUtf8(error.what());
+  try {
+    db::Query query(QStringLiteral("Data_Base"));
+    query.SQL().Add(QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    query.ParamByName(QStringLiteral("1")).SetAsString(raw);
+    query.Open();
+    const QString text = query.FieldByName(QStringLiteral("mensagem")).AsString();
+    return text.isEmpty() ? raw : text;
+  } catch (...) {
+    return raw;
+  }
+}
+
+sys::TDateTime dateOption(const QString& text) {
+  const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+  if (!date.isValid()) throw EDreUsage(QStringLiteral("data inválida: %1").arg(text));
+  return sys::EncodeDate(date.year(), date.month(), date.day());
+}
+
+// The outputs the options name, each reserved beside its target before any work, so an
+// unwritable target is told at once.
+struct Outputs {
+  // The workbook writer replaces its file whole by itself; it is only checked here.
+  std::unique_ptr<forms::ReplacingFile> pdf, json;
+  explicit Outputs(const DreOptions& o) {
+    if (!o.pdf.isEmpty()) pdf = std::make_unique<forms::ReplacingFile>(o.pdf);
+    if (!o.json.isEmpty()) json = std::make_unique<forms::ReplacingFile>(o.json);
+    if (!o.xlsx.isEmpty()) CheckStatementWorkbookTarget(o.xlsx);
+  }
+};
+
+class Run {
+ public:
+  Run(const DreOptions& options, std::FILE* err, bool progress)
+      : o_(options), err_(err), progress_(progress) {}
+
+  int Execute();
+
+ private:
+  void stage(const QString& text) {
+    if (progress_) say(err_, text);
+  }
+  // Every message a check showed, on the error stream; true when there was one.
+  bool reportMessages() {
+    for (const ui::MessageRequest& message : messages_.Shown()) say(err_, message.text);
+    const bool any = !messages_.Empty();
+    messages_.Clear();
+    return any;
+  }
+  // Runs one step of the form; a check that spoke (with or without the silent abort)
+  // refuses the run.
+  template <class F>
+  void check(F&& step) {
+    try {
+      step();
+    } catch (const ui::EAbort&) {
+      reportMessages();
+      throw ECheckFailed();
+    }
+    if (reportMessages()) throw ECheckFailed();
+  }
+  void fillWindow();
+  void writeJson(forms::ReplacingFile& file);
+  void writePdf(forms::ReplacingFile& file);
+  void writeXlsx(const QString& path);
+
+  const DreOptions& o_;
+  std::FILE* err_;
+  bool progress_;
+  BatchMessages messages_;
+  TF_RDemonstrativoResultadoExercicioLote* window_ = nullptr;
+};
+
+void Run::fillWindow() {
+  TF_RDemonstrativoResultadoExercicioLote& w = *window_;
+  check([&] { w.FormShow(&w); });
+
+  const double company = w.Q_Empresa.Active() && !w.Q_Empresa.IsEmpty()
+                             ? w.Q_Empresa.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat()
+                             : 0;
+  const sys::Variant chosen = w.cbxEmpresa->KeyValue();
+  const double chosenCode = chosen.isNull() || chosen.isEmpty() ? 0 : chosen.toDouble();
+  // The company must be one of the list the user may see, and the list on its row.
+  if (chosenCode == 0 || chosenCode != company || (o_.company && *o_.company != company)) {
+    say(err_, QStringLiteral("Empresa %1 não está entre as empresas que o usuário pode ver.")
+                  .arg(o_.company ? *o_.company : static_cast<int>(chosenCode)));
+    throw ECheckFailed();
+  }
+  if (o_.localCompany != 0) {
+    w.cbxEmpresaLocal->SetKeyValue(sys::Variant::fromInteger(o_.localCompany));
+    if (w.Q_EmpresaLocal.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat() != o_.localCompany) {
+      say(err_, QStringLiteral("Empresa local %1 não está entre as empresas que o usuário pode ver.")
+                    .arg(o_.localCompany));
+      throw ECheckFailed();
+    }
+  }
+  if (!o_.from.isEmpty()) w.Edt_DataInicio->SetDate(dateOption(o_.from));
+  if (!o_.to.isEmpty()) w.Edt_DataFim->SetDate(dateOption(o_.to));
+  if (!o_.baseDate.isEmpty()) w.Edt_DataBase->SetDate(dateOption(o_.baseDate));
+  w.cxRadioGroup1->SetItemIndex(static_cast<int>(w.cxRadioGroup1->Values().indexOf(QString(o_.relativeTo))));
+  w.RdG_GrupoTipo->SetItemIndex(static_cast<int>(w.RdG_GrupoTipo->Values().indexOf(QString(o_.kind))));
+
+  // Each code is checked as leaving its field would; a code's check may empty the list
+  // that depends on it, so the lists come after their codes.
+  w.Edt_ContaContabil->SetValue(o_.account);
+  check([&] { w.Edt_ContaContabilExit(w.Edt_ContaContabil); });
+  w.Edt_Familia->SetValue(o_.family);
+  check([&] { w.Edt_FamiliaExit(w.Edt_Familia); });
+  w.Edt_Grupo->SetValue(o_.group);
+  check([&] { w.Edt_GrupoExit(w.Edt_Grupo); });
+
+  if (o_.warehouses) w.MAlmoxarifado->Lines().SetText(o_.warehouses->join(QLatin1Char('\n')));
+  w.MCategoriaCompra->Lines().SetText(o_.categories.join(QLatin1Char('\n')));
+  w.MDesconsideraContas->Lines().SetText(o_.excludeAccounts.join(QLatin1Char('\n')));
+  w.MDesconsideraGrupo->Lines().SetText(o_.excludeGroups.join(QLatin1Char('\n')));
+
+  w.ChkBxMovimentacaoBancaria->SetChecked(o_.bankDebits);
+  w.ChkBxMovimentacaoBancariaClick(w.ChkBxMovimentacaoBancaria);
+  w.ChkBxMovimentacaoBancariaCredito->SetChecked(o_.bankCredits);
+  w.ChkBxMovimentacaoBancariaClick(w.ChkBxMovimentacaoBancariaCredito);
+  w.ChkBxQuebrarObjetoCusto->SetChecked(o_.byCostObject);
+}
+
+void Run::writeJson(forms::ReplacingFile& file) {
+  TF_RDemonstrativoResultadoExercicioLote& w = *window_;
+  QJsonObject document;
+  const std::pair<const char*, const db::Query*> queries[] = {
+      {"Qr_Relatorio", &w.Qr_Relatorio},
+      {"Qr_Recebimentos", &w.Qr_Recebimentos},
+      {"Qr_Pagamento", &w.Qr_Pagamento},
+      {"Qr_DespesaContabil", &w.Qr_DespesaContabil},
+      {"Qr_LucroBrutoAtualizado", &w.Qr_LucroBrutoAtualizado},
+      {"Qr_LucroLiquido", &w.Qr_LucroLiquido},
+  };
+  for (const auto& [name, query] : queries) document.insert(QLatin1String(name), QueryRowsToJson(*query));
+
+  const auto list = [](const ui::TMemo& memo) {
+    QJsonArray codes;
+    for (const QString& line : memo.Lines().Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      codes.append(line.trimmed().toDouble());
+    return codes;
+  };
+  QJsonObject parameters{
+      {"company", w.cbxEmpresa->KeyValue().toDouble()},
+      {"localCompany", w.cbxEmpresaLocal->KeyValue().toDouble()},
+      {"from", w.Edt_DataInicio->Text()},
+      {"to", w.Edt_DataFim->Text()},
+      {"baseDate", w.Edt_DataBase->Text()},
+      {"relativeTo", w.cxRadioGroup1->Value()},
+      {"account", static_cast<double>(w.Edt_ContaContabil->Value())},
+      {"family", static_cast<double>(w.Edt_Familia->Value())},
+      {"group", static_cast<double>(w.Edt_Grupo->Value())},
+      {"kind", w.RdG_GrupoTipo->Value()},
+      {"warehouses", list(*w.MAlmoxarifado)},
+      {"categories", list(*w.MCategoriaCompra)},
+      {"excludeAccounts", list(*w.MDesconsideraContas)},
+      {"excludeGroups", list(*w.MDesconsideraGrupo)},
+      {"bankDebits", w.ChkBxMovimentacaoBancaria->Checked()},
+      {"bankCredits", w.ChkBxMovimentacaoBancariaCredito->Checked()},
+      {"byCostObject", w.ChkBxQuebrarObjetoCusto->Checked()},
+  };
+  document.insert(QStringLiteral("parameters"), parameters);
+
+  QFile out(file.TemporaryPath());
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      out.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) < 0 || !out.flush()) {
+    forms::RaiseWriteError(file.Target(), out.errorString());
+  }
+  out.close();
+  file.Commit("}");
+}
+
+int Run::Execute() {
+  std::optional<Outputs> outputs;
+  try {
+    outputs.emplace(o_);
+  } catch (const std::exception& error) {
+    say(err_, QString::fromUtf8(error.what()));
+    return kDreFailed;
+  }
+  if (!QFile::exists(o_.database)) {
+    say(err_, QStringLiteral("Banco de dados não encontrado: %1").arg(o_.database));
+    return kDreFailed;
+  }
+
+  try {
+    host::HostSession session({o_.database, osUserName(), o_.language, o_.company.value_or(1)});
+    session.WriteSessionParameters();
+    plugin::LibraryModule module;
+    module.DBSync(session.Handle());
+    // Errors from here on are worded by the server, while the connection is there.
+    try {
+      module.Application().CreateForm(window_);
+      fillWindow();
+      stage(QStringLiteral("Consultas..."));
+      try {
+        window_->B_VisualizaClick(window_->B_Visualiza);
+      } catch (const ui::EAbort&) {
+        const bool noData = !messages_.Empty() && messages_.Shown().back().text == kSemDados;
+        reportMessages();
+        return noData ? kDreNoData : kDreCheckFailed;
+      }
+      if (reportMessages()) return kDreCheckFailed;  // a family or group warned
+      if (!window_->Pronto()) throw std::logic_error("o relatório não foi preparado");
+
+      if (outputs->json) writeJson(*outputs->json);
+      if (outputs->pdf) writePdf(*outputs->pdf);
+      if (!o_.xlsx.isEmpty()) writeXlsx(o_.xlsx);
+      return kDreOk;
+    } catch (const ECheckFailed&) {
+      return kDreCheckFailed;
+    } catch (const EDreUsage& error) {
+      say(err_, QString::fromUtf8(error.what()));
+      return kDreCheckFailed;
+    } catch (const EWorkbookError& error) {
+      say(err_, QString::fromUtf8(error.what()));
+      return kDreFailed;
+    } catch (const forms::EExportError& error) {
+      say(err_, QString::fromUtf8(error.what()));
+      return kDreFailed;
+    } catch (const std::exception& error) {
+      say(err_, translated(error));
+      return kDreFailed;
+    }
+  } catch (const std::exception& error) {
+    say(err_, QString::fromUtf8(error.what()));
+    return kDreFailed;
+  }
+}
+
+void Run::writePdf(forms::ReplacingFile& file) {
+  report::TppReport& report = window_->ppReport();
+  report.OnProgress = [this](const report::GenerationProgress& progress) {
+    if (progress_) std::fprintf(err_, "\rPáginas: %d", progress.page), std::fflush(err_);
+  };
+  const std::shared_ptr<const report::PageModel> pages = report.Generate();
+  report.OnProgress = nullptr;
+  if (progress_) say(err_, QStringLiteral("\rPáginas: %1").arg(pages->PageCount()));
+  report::WritePdf(*pages, file.TemporaryPath());
+  file.Commit("%%EOF");
+}
+
+void Run::writeXlsx(const QString& path) {
+  TF_RDemonstrativoResultadoExercicioLote& w = *window_;
+  const RunOptions options{w.ChkBxQuebrarObjetoCusto->Checked(), w.ChkBxMovimentacaoBancaria->Checked(),
+                           w.ChkBxMovimentacaoBancariaCredito->Checked()};
+  WriteStatementWorkbook(path,
+                         StatementQueries{w.Qr_Relatorio, w.Qr_Recebimentos, w.Qr_Pagamento, w.Qr_DespesaContabil,
+                                          w.Qr_LucroBrutoAtualizado, w.Qr_LucroLiquido},
+                         HeaderLabels(w.TextosCabecalho(), options),
+                         StatementLayout{options.movimentacaoBancariaCredito, options.quebrarObjetoCusto});
+}
+
+}  // namespace
+
+int RunDre(const DreOptions& options, std::FILE* err, bool progress) {
+  return Run(options, err, progress).Execute();
+}
+
+}  // namespace income_statement
