@@ -160,7 +160,8 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // The report itself, once the run has its data (the layout, then the preview window
   // or the printer, by Sender). Not part of the window yet: it does nothing.
   virtual void ImprimeRelatorio(ui::TObject* Sender);
-  // Draws the search buttons' magnifier.
+  // Draws the search buttons' magnifier; caption labels too narrow for their text in
+  // the font at hand grow to the left.
   void CreateComponents() override;
 
  private:
