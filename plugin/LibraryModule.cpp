@@ -110,6 +110,7 @@ LibraryModule::~LibraryModule() {
     // are forgotten rather than freed.
     (void)application_.release();
     forgetReferences();
+    ForgetComponentClasses();
     return;
   }
   // A host that unloads without LibExit: the start-up objects go here, in their order.

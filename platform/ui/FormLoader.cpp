@@ -79,6 +79,10 @@ void RegisterComponentClass(const QString& className, ComponentFactory factory) 
 
 bool IsComponentClassRegistered(const QString& className) { return registry().contains(className); }
 
+void UnregisterComponentClass(const QString& className) { registry().remove(className); }
+
+QStringList RegisteredComponentClasses() { return registry().keys(); }
+
 QObject* CreateComponent(const QString& className, QObject* parent) {
   const auto it = registry().constFind(className);
   if (it == registry().constEnd()) {

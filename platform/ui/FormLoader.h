@@ -25,6 +25,7 @@
 // after every component exists.
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QObject;
@@ -40,6 +41,10 @@ using ComponentFactory = std::function<QObject*(QObject* parent)>;
 // start; other libraries add theirs (a name registered again replaces the factory).
 void RegisterComponentClass(const QString& className, ComponentFactory factory);
 bool IsComponentClassRegistered(const QString& className);
+// A library that registered classes removes them before it is unloaded: the table
+// outlives it, and a factory left behind would point into unloaded code.
+void UnregisterComponentClass(const QString& className);
+QStringList RegisteredComponentClasses();
 // Unknown class or unsuitable parent -> EFormDescriptionError.
 QObject* CreateComponent(const QString& className, QObject* parent);
 

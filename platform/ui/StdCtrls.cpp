@@ -1,5 +1,6 @@
 #include "platform/ui/StdCtrls.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 #include <stdexcept>
 
@@ -66,6 +67,11 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::SetAlignment(TAlignment alignment) { setAlignment(QtAlignment(alignment)); }
+
+void TLabel::changeEvent(QEvent* event) {
+  TWidgetControl<QLabel>::changeEvent(event);
+  if (event->type() == QEvent::FontChange && autoSize_) adjustSize();
+}
 
 void TLabel::SetProperty(const QString& name, const QJsonValue& value) {
   if (name == QLatin1String("Caption")) {

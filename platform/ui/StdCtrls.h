@@ -34,6 +34,10 @@ class TLabel : public TWidgetControl<QLabel> {
   // Layout and ParentFont are accepted for looks only.
   void SetProperty(const QString& name, const QJsonValue& value) override;
 
+ protected:
+  // A new font resizes an auto-sized label, whichever of caption and font came first.
+  void changeEvent(QEvent* event) override;
+
  private:
   bool autoSize_ = true;
 };

@@ -198,6 +198,24 @@ income_statement::HeaderTexts TF_RDemonstrativoResultadoExercicio::TextosCabecal
 
 void TF_RDemonstrativoResultadoExercicio::CreateComponents() {
   TF_Print_Form5::CreateComponents();
+  // The caption labels end where the controls begin; a caption wider than its label in
+  // the font at hand grows to the left, and one wider than the room left of the controls
+  // takes two lines rather than being cut.
+  for (const char* name : {"Label10", "Label1", "Label4", "Label2", "Label7", "Label5", "Label12", "Label15",
+                           "Label16", "Label6", "Label9", "Label14", "Label13"}) {
+    auto* label = qobject_cast<ui::TLabel*>(FindComponent(QLatin1String(name)));
+    if (!label) continue;
+    const int right = label->Left() + label->Width();
+    const int needed = label->fontMetrics().horizontalAdvance(label->Caption()) + 2;
+    if (needed <= label->Width()) continue;
+    if (needed <= right) {
+      label->SetBounds(right - needed, label->Top(), needed, label->Height());
+    } else {
+      const int lineHeight = label->fontMetrics().height();
+      label->setWordWrap(true);
+      label->SetBounds(0, label->Top() - lineHeight / 2, right, 2 * lineHeight);
+    }
+  }
   const QIcon glyph = searchGlyph();
   for (const char* name :
        {"Btn_PesquisaEmpenho", "Btn_PesquisaAlmoxarifado", "Btn_CategoriaCompra", "Btn_PesquisaFamilia",

@@ -180,7 +180,8 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // The layout by the options: cost-object columns, account columns, credit column, the
   // header's check boxes, the stock table header shown again.
   void AjustaRelatorio();
-  // Draws the search buttons' magnifier.
+  // Draws the search buttons' magnifier; caption labels too narrow for their text in
+  // the font at hand grow to the left.
   void CreateComponents() override;
 
  private:

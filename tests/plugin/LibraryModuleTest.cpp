@@ -2,6 +2,7 @@
 // clock check, and LibExit.
 #include "platform/db/Query.h"
 #include "platform/sys/FormatSettings.h"
+#include "platform/ui/FormLoader.h"
 #include "platform/ui/Messages.h"
 #include "plugin/LibraryModule.h"
 #include "plugin/RolePassword.h"
@@ -85,6 +86,22 @@ class LibraryModuleTest : public QObject {
     }
     QCOMPARE(DataModule_Library, nullptr);
     module->Exit();  // empty references are skipped
+  }
+
+  void libExitForgetsTheComponentClassesTheModuleRegistered() {
+    // What the module's windows register points into its code: it goes with LibExit,
+    // and a class that was there before the module stays.
+    const auto factory = [](QObject*) -> QObject* { return nullptr; };
+    const bool hadBefore = ui::IsComponentClassRegistered("TAnteriorAoModulo");
+    module.reset();
+    ui::RegisterComponentClass("TAnteriorAoModulo", factory);
+    module = std::make_unique<plugin::LibraryModule>();
+    ui::RegisterComponentClass("TDoModulo", factory);
+    module->Exit();
+    QVERIFY(!ui::IsComponentClassRegistered("TDoModulo"));
+    QVERIFY(ui::IsComponentClassRegistered("TAnteriorAoModulo"));
+    QVERIFY(ui::IsComponentClassRegistered("TLabel"));
+    if (!hadBefore) ui::UnregisterComponentClass("TAnteriorAoModulo");
   }
 
   void dbSyncTakesTheHostsParametersAndLanguage() {

@@ -42,6 +42,15 @@ class ControlsTest : public QObject {
 
   void cleanup() { app_.reset(); }
 
+  void anAutoSizedLabelFitsItsCaptionInAnyFont() {
+    // A description sets the caption before the font (its keys come sorted).
+    auto* label = new TLabel(form_);  // owned by the form
+    label->SetProperty("Caption", QString("<Todas>"));
+    QJsonObject bold{{"Bold", true}, {"Height", -20}};
+    label->SetProperty("Font", bold);
+    QVERIFY(label->Width() >= label->fontMetrics().horizontalAdvance("<Todas>"));
+  }
+
   void typingADateThroughTheMask_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("date");
