@@ -82,7 +82,8 @@ void CreateDatabase(const QString& path, const std::optional<QString>& rolePassw
     throw std::runtime_error(QStringLiteral("O arquivo '%1' já existe.").arg(path).toStdString());
   }
   const QString script = LoadScript(QStringLiteral(":/server/schema/schema.sql")) +
-                         LoadScript(QStringLiteral(":/server/schema/seed.sql"));
+                         LoadScript(QStringLiteral(":/server/schema/seed.sql")) +
+                         LoadScript(QStringLiteral(":/server/schema/statistics.sql"));
   try {
     DatabaseFile file(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     file.execute(QStringLiteral("BEGIN"));
