@@ -1,11 +1,11 @@
 -- Optimizer statistics (sqlite_stat1) of a production-sized ERP database: three companies,
--- ten years of documents, a catalogue of some thousand materials. They are written when the
+-- ten years of documents, a catalogue of a few thousand materials. They are written when the
 -- database is created and never gathered from its rows, so every database (a small demo, a
 -- test fixture, a copy of production) gets the same plans: periods read through the date
 -- indexes, documents joined to the registries by key, and registries never made the outer
 -- loop of a statement because a small database happens to hold few of them.
 -- Format: 'rows [rows per distinct value of the first column, of the first two, ...]'.
-ANALYZE "NORVA.DUAL";
+ANALYZE "NORVA.DUAL";  -- creates sqlite_stat1; its rows are replaced below
 DELETE FROM sqlite_stat1;
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
   ('NORVA.DUAL', NULL, '1'),
