@@ -49,6 +49,10 @@ void StatementRun::bindText(int index, const QString& value) {
   check(sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
+void StatementRun::bindText(int index, const char* utf8, int bytes) {
+  check(sqlite3_bind_text(stmt_, index, utf8, bytes, SQLITE_STATIC));
+}
+
 bool StatementRun::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;

@@ -41,6 +41,8 @@ class StatementRun {
   void bindDouble(int index, double value);
   void bindInt64(int index, sqlite3_int64 value);
   void bindText(int index, const QString& value);
+  // Bound without a copy: the text must outlive the run (an argument of the calling function).
+  void bindText(int index, const char* utf8, int bytes);
 
   // True when a row is available; throws ServerError on failure.
   bool step();

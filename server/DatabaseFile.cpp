@@ -237,7 +237,8 @@ void CreateDatabase(const QString& path, const std::optional<QString>& rolePassw
                     const DatabaseFiller& fill) {
   if (rolePassword) CheckRolePassword(*rolePassword);
   const QString script = LoadScript(QStringLiteral(":/server/schema/schema.sql")) +
-                         LoadScript(QStringLiteral(":/server/schema/seed.sql"));
+                         LoadScript(QStringLiteral(":/server/schema/seed.sql")) +
+                         LoadScript(QStringLiteral(":/server/schema/statistics.sql"));
   PendingDatabase pending(path);
   {
     DatabaseFile file(pending.temporaryPath(), SQLITE_OPEN_READWRITE, path);

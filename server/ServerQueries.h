@@ -28,12 +28,12 @@ inline constexpr char kCustoMedio[] = R"(SELECT CUSTO_MEDIO FROM "NORVA_MAT.CUST
                                       R"( WHERE CODIGO_MATERIAL = ?1 AND CODIGO_EMPRESA = ?2 AND DATA < ?3)"
                                       R"( ORDER BY DATA DESC, SEQUENCIAL_CUSTO DESC LIMIT 1)";
 
-// The material's stock unit and, when there is one, the factor of the unit asked for.
+// The factor of the unit asked for, when the material has one for it and it is not the
+// material's stock unit; no row otherwise. The material is read only for a unit with a factor.
 inline constexpr char kConversaoUnidade[] =
-    R"(SELECT M.UNIDADE_ESTOQUE, C.FATOR FROM "NORVA_MAT.MATERIAL" M)"
-    R"( LEFT JOIN "NORVA_MAT.CONVERSAO_UNIDADE" C)"
-    R"( ON C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_ORIGEM = ?2)"
-    R"( WHERE M.CODIGO_MATERIAL = ?1)";
+    R"(SELECT C.FATOR FROM "NORVA_MAT.CONVERSAO_UNIDADE" C)"
+    R"( JOIN "NORVA_MAT.MATERIAL" M ON M.CODIGO_MATERIAL = C.CODIGO_MATERIAL)"
+    R"( WHERE C.CODIGO_MATERIAL = ?1 AND C.UNIDADE_ORIGEM = ?2 AND M.UNIDADE_ESTOQUE <> ?2)";
 
 inline constexpr char kSetting[] = R"(SELECT VALUE FROM "SYS$SETTINGS" WHERE NAME = ?1)";
 

@@ -4,6 +4,8 @@
 #include "server/ServerError.h"
 #include "server/ServerFunctions.h"
 
+#include <new>
+
 namespace server::functions {
 namespace {
 
@@ -77,13 +79,14 @@ void QuantidadeConvertida(sqlite3_context* context, int argc, sqlite3_value** ar
     }
     RequireNumbers({argv[0], argv[1]});
     const double quantity = sqlite3_value_double(argv[1]);
-    const auto* unitText = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
-    const QString unit = QString::fromUtf8(unitText, sqlite3_value_bytes(argv[2]));
+    // Called once per purchase item: the unit is bound as the bytes it came in.
+    const auto* unit = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+    if (!unit) throw std::bad_alloc();
     StatementRun run(SessionOf(context).conversaoStatement);
     run.bindValue(1, argv[0]);
-    run.bindText(2, unit);
-    const bool convert = run.step() && run.columnText(0) != unit && !run.isNull(1);
-    sqlite3_result_double(context, convert ? quantity * run.columnDouble(1) : quantity);
+    run.bindText(2, unit, sqlite3_value_bytes(argv[2]));
+    const bool convert = run.step() && !run.isNull(0);
+    sqlite3_result_double(context, convert ? quantity * run.columnDouble(0) : quantity);
   });
 }
 

@@ -39,6 +39,18 @@ class QueryPlanTest : public ::testing::Test {
     return details;
   }
 
+  // The first column of every row of a query.
+  std::vector<std::string> column(const char* sql) {
+    std::vector<std::string> values;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+      values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return values;
+  }
+
   QTemporaryDir dir_;
   sqlite3* db_ = nullptr;
   db::sqlite::OracleSession oracle_;
@@ -55,6 +67,31 @@ TEST_F(QueryPlanTest, FunctionStatementsSeekThroughAnIndex) {
       EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos) << query.name << ": " << detail;
     }
   }
+}
+
+// The statistics are written by hand: an index added or renamed without its row would fall
+// back to the optimizer's defaults, and a row naming nothing would be silently ignored.
+TEST_F(QueryPlanTest, StatisticsDescribeEveryTableAndIndexOfTheSchema) {
+  EXPECT_EQ(column("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name LIKE '%.%'"
+                   " AND name NOT IN (SELECT idx FROM sqlite_stat1 WHERE idx IS NOT NULL)"),
+            std::vector<std::string>{});
+  EXPECT_EQ(column("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE '%.%'"
+                   " AND name NOT IN (SELECT tbl FROM sqlite_stat1)"),
+            std::vector<std::string>{});
+  EXPECT_EQ(column("SELECT tbl || ' ' || coalesce(idx, '') FROM sqlite_stat1 S WHERE NOT EXISTS"
+                   " (SELECT 1 FROM sqlite_schema WHERE name = coalesce(S.idx, S.tbl) AND tbl_name = S.tbl)"),
+            std::vector<std::string>{});
+}
+
+// Whatever the size of the database, a period of receipts is found by date, not by walking
+// every title of the company over all its years.
+TEST_F(QueryPlanTest, ReceiptsOfAPeriodAreFoundThroughTheirDate) {
+  const std::vector<std::string> details = plan(
+      R"(SELECT sum(R.DESCONTO1) FROM "NORVA_FIN.RECEBIMENTO_TITULO" R)"
+      R"( JOIN "NORVA_FIN.TITULO_RECEBER" T ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)"
+      R"( WHERE R.DATA BETWEEN ?1 AND ?2 AND T.CODIGO_EMPRESA = ?3)");
+  ASSERT_FALSE(details.empty());
+  EXPECT_EQ(details.front(), "SEARCH R USING INDEX NORVA_FIN.RECEBIMENTO_TITULO_IX_DATA (DATA>? AND DATA<?)");
 }
 
 TEST_F(QueryPlanTest, CorrelatedTableFunctionIsCalledOncePerOuterRowWithAllArguments) {

@@ -224,6 +224,10 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& user,
     sqlite3_busy_timeout(db_, 5000);
     exec(db_, "PRAGMA foreign_keys = ON");
     exec(db_, "PRAGMA case_sensitive_like = ON");  // Oracle's LIKE tells 'a' from 'A'
+    // 8 MiB of page cache (SQLite's default is 2 MiB): a report's joins seek the same index
+    // pages and titles over and over, and on a large file would otherwise read them again
+    // from the operating system on nearly every seek.
+    exec(db_, "PRAGMA cache_size = -8192");
     session_.user = user.trimmed().isEmpty() ? QStringLiteral("NORVA") : user.trimmed().toUpper();
     RegisterOracleFunctions(db_, session_);
     catalog_.addSynonym(QStringLiteral("DUAL"), QStringLiteral("NORVA.DUAL"));
