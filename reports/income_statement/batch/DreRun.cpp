@@ -59,6 +59,10 @@ class TF_RDemonstrativoResultadoExercicioLote : public TF_RDemonstrativoResultad
   bool pronto_ = false;
 };
 
+QString companyNotSeen(int company) {
+  return QStringLiteral("Empresa %1 não está entre as empresas que o usuário pode ver.").arg(company);
+}
+
 void say(std::FILE* err, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), err);
   std::fputc('\n', err);
@@ -157,8 +161,7 @@ void Run::fillWindow() {
   const double chosenCode = chosen.isNull() || chosen.isEmpty() ? 0 : chosen.toDouble();
   // The company must be one of the list the user may see, and the list on its row.
   if (chosenCode == 0 || chosenCode != company || (o_.company && *o_.company != company)) {
-    say(err_, QStringLiteral("Empresa %1 não está entre as empresas que o usuário pode ver.")
-                  .arg(o_.company ? *o_.company : static_cast<int>(chosenCode)));
+    say(err_, companyNotSeen(o_.company ? *o_.company : static_cast<int>(chosenCode)));
     throw ECheckFailed();
   }
   if (o_.localCompany != 0) {
@@ -259,10 +262,18 @@ int Run::Execute() {
   }
 
   try {
-    host::HostSession session({o_.database, osUserName(), o_.language, o_.company.value_or(1)});
-    session.WriteSessionParameters();
+    std::optional<host::HostSession> session;
+    try {
+      session.emplace(host::SessionSettings{o_.database, osUserName(), o_.language, o_.company.value_or(1)});
+    } catch (const std::exception& error) {
+      // The server refuses to make a company that does not exist the session's company.
+      if (!o_.company || !QString::fromUtf8(error.what()).contains(QLatin1String("ORA-20001"))) throw;
+      say(err_, companyNotSeen(*o_.company));
+      return kDreCheckFailed;
+    }
+    session->WriteSessionParameters();
     plugin::LibraryModule module;
-    module.DBSync(session.Handle());
+    module.DBSync(session->Handle());
     // Errors from here on are worded by the server, while the connection is there.
     try {
       module.Application().CreateForm(window_);
