@@ -7,14 +7,7 @@
 TF_Consult_Form5::TF_Consult_Form5() {
   AddDescription(QStringLiteral(":/forms/C_Consult_Form5.json"));
   RegisterHandler(QStringLiteral("B_LocalizaClick"), &TF_Consult_Form5::B_LocalizaClick);
-  RegisterHandler(
-      QStringLiteral("CliqueTitulo"), ui::THandler(ui::TNotifyEvent([this](ui::TObject* Sender) {
-        auto* column = qobject_cast<ui::TColumn*>(Sender);
-        if (!column) {
-          throw ui::EInvalidOperation(QStringLiteral("CliqueTitulo precisa da coluna clicada de uma grade"));
-        }
-        CliqueTitulo(*column);
-      })));
+  RegisterHandler(QStringLiteral("CliqueTitulo"), &TF_Consult_Form5::CliqueTitulo);
   DeclareComponent(ToolButton1, QStringLiteral("ToolButton1"));
   DeclareComponent(B_Localiza, QStringLiteral("B_Localiza"));
   DeclareComponent(b_detalhe, QStringLiteral("b_detalhe"));
@@ -39,14 +32,18 @@ void TF_Consult_Form5::CliqueTitulo(ui::TColumn& Column) {
   for (int i = 0; i < sql.Count(); ++i) {
     if (sql[i].contains(QLatin1String(kOrderByMarker))) sortBlock = i;
   }
-  if (sortBlock > 0) {
-    while (sql.Count() > sortBlock) sql.Delete(sql.Count() - 1);
-  } else {
+  if (sortBlock == 0) {
     sql.Add(QLatin1String(kWhereMarker));
+    sortBlock = sql.Count();
   }
+  SubstituiOrdenacao(sql, sortBlock, fieldName);
+  // Changing the text has closed the query: it runs again in the new order.
+  query->Open();
+}
+
+void TF_Consult_Form5::SubstituiOrdenacao(db::SqlLines& sql, int sortBlock, const QString& fieldName) {
+  while (sql.Count() > sortBlock) sql.Delete(sql.Count() - 1);
   sql.Add(QLatin1String(kOrderByMarker));
   sql.Add(QStringLiteral("ORDER BY \"%1\"")
               .arg(QString(fieldName).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
-  // Changing the text has closed the query: it runs again in the new order.
-  query->Open();
 }

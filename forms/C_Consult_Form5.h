@@ -3,6 +3,7 @@
 // print and chart buttons (only search has a handler here; the others are for derived
 // windows) and it sorts a data grid's query by a clicked column title (CliqueTitulo).
 #include "forms/C_Form5.h"
+#include "platform/db/SqlLines.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
@@ -23,8 +24,13 @@ class TF_Consult_Form5 : public TF_Single_Form5 {
   // the query's own text ends) and at most one sort block at its end, replaced on each
   // click. SQL-wait cursor meanwhile; the default cursor comes back also on an error.
   // A grid without a query -> EInvalidOperation. A description binds it by name to a
-  // grid's OnTitleClick (the Sender is then the clicked column).
+  // grid's OnTitleClick.
   virtual void CliqueTitulo(ui::TColumn& Column);
+  // The sort block's rewrite, shared with the search dialogs: drops line `sortBlock`
+  // and every line after it, then appends the ORDER BY marker line and
+  // 'ORDER BY "field"' (a double quote inside the name doubled). The query reruns
+  // when its owner opens it.
+  static void SubstituiOrdenacao(db::SqlLines& sql, int sortBlock, const QString& fieldName);
 
   ui::TToolButton* ToolButton1 = nullptr;
   ui::TSpeedButton* B_Localiza = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/ui/Component.h"
 
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Form.h"
 
@@ -91,6 +92,13 @@ bool AssignHandler(const TEventRef& event, const THandler& handler) {
           return false;
         } else {
           using Event = std::remove_pointer_t<Member>;
+          if constexpr (std::is_same_v<Event, TDBGridClickEvent>) {
+            const TNotifyEvent* notify = std::get_if<TNotifyEvent>(&handler);
+            if (notify && member) {
+              *member = [notify = *notify](TColumn& column) { notify(&column); };
+              return true;
+            }
+          }
           const Event* typed = std::get_if<Event>(&handler);
           if (!typed || !member) return false;
           *member = *typed;

@@ -278,9 +278,6 @@ void TDBGrid::titleClicked(int section) {
   if (OnTitleClick) {
     const TDBGridClickEvent handler = OnTitleClick;
     Dispatch([&] { handler(column); });
-  } else if (titleClickByName_) {
-    const TNotifyEvent handler = titleClickByName_;
-    Dispatch([&] { handler(&column); });
   }
 }
 
@@ -419,7 +416,7 @@ void TDBGrid::SetProperty(const QString& name, const QJsonValue& value) {
 }
 
 TEventRef TDBGrid::EventByName(const QString& name) {
-  if (name == QLatin1String("OnTitleClick")) return &titleClickByName_;
+  if (name == QLatin1String("OnTitleClick")) return &OnTitleClick;
   if (name == QLatin1String("OnDblClick")) return &OnDblClick;
   return TControl::EventByName(name);
 }

@@ -22,8 +22,8 @@
 //                "Alignment": "taCenter"}, "Width": 80, "Visible": true}, ...],
 //   "ReadOnly" (accepted; the grid never edits), "TitleFont" (a font, Control.h),
 //   events "OnDblClick" and "OnTitleClick". A description binds OnTitleClick to a
-//   notify handler (TObject*), whose Sender is the clicked TColumn; code assigns
-//   OnTitleClick (TColumn&) directly, which comes first when both are set.
+//   title-click handler (TColumn&) or to a notify handler (TObject*), whose Sender is
+//   then the clicked TColumn.
 #include "platform/db/DataSource.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GridModel.h"
@@ -57,9 +57,6 @@ enum TDBGridOption {
   dgTitleHotTrack = 0x4000,
 };
 using TDBGridOptions = QFlags<TDBGridOption>;
-
-// The clicked column of a title click.
-using TDBGridClickEvent = std::function<void(TColumn& Column)>;
 
 // The title of a column: its caption (the field's DisplayLabel until set) and alignment.
 class TColumnTitle {
@@ -231,10 +228,9 @@ class TDBGrid : public TWidgetControl<QTableView> {
   TDBGridColumns columns_;
   TBookmarkList selectedRows_;
   TDBGridOptions options_;
-  TNotifyEvent titleClickByName_;  // OnTitleClick bound by a description
-  int anchorRow_ = -1;             // where a Shift selection started
-  bool customizedSeen_ = false;    // the columns were given when last counted
-  bool applyingLook_ = false;      // widths set by the grid, not by the user
+  int anchorRow_ = -1;           // where a Shift selection started
+  bool customizedSeen_ = false;  // the columns were given when last counted
+  bool applyingLook_ = false;    // widths set by the grid, not by the user
 };
 
 }  // namespace ui

@@ -14,6 +14,8 @@
 // OnEnter runs.
 #include "platform/ui/Arranger.h"
 #include "platform/ui/Control.h"
+// TColumn complete: a handler variant is built from member functions here.
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Messages.h"
 
 #include <QDialog>
@@ -134,6 +136,9 @@ class TForm : public TWidgetControl<QDialog> {
   void RegisterHandler(const QString& name, void (F::*method)(TObject*, QChar&));
   template <class F>
   void RegisterHandler(const QString& name, void (F::*method)(TObject*, TCloseAction&));
+  // A data grid's title-click handler, given the clicked column.
+  template <class F>
+  void RegisterHandler(const QString& name, void (F::*method)(TColumn&));
   void RegisterHandler(const QString& name, THandler handler);
 
   // Fills `field` with the component of that name once the descriptions have loaded.
@@ -220,6 +225,12 @@ void TForm::RegisterHandler(const QString& name, void (F::*method)(TObject*, TCl
   RegisterHandler(name, THandler(TCloseEvent([this, method](TObject* sender, TCloseAction& action) {
                     (self<F>()->*method)(sender, action);
                   })));
+}
+
+template <class F>
+void TForm::RegisterHandler(const QString& name, void (F::*method)(TColumn&)) {
+  RegisterHandler(
+      name, THandler(TDBGridClickEvent([this, method](TColumn& column) { (self<F>()->*method)(column); })));
 }
 
 void RaiseMissingComponent(const TForm& form, const QString& name, const char* expectedClass);
