@@ -4,7 +4,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
 
+void RegistraRecursosDaPesquisa() { Q_INIT_RESOURCE(erpmodule_search_resources); }
+
 TF_PesquisaBase::TF_PesquisaBase(db::Query& consulta, db::DataSource& dados) : consulta_(consulta) {
+  RegistraRecursosDaPesquisa();
   AddDescription(QStringLiteral(":/search/C_PesquisaBase.json"));
   RegisterDataSource(QStringLiteral("DataSource1"), &dados);
   RegisterHandler(QStringLiteral("B_OKClick"), &TF_PesquisaBase::B_OKClick);

@@ -16,6 +16,10 @@
 #include "platform/ui/StdCtrls.h"
 #include "search/PesquisaSql.h"
 
+// Makes the search dialogs' descriptions readable: the library creates its dialogs
+// before the static initialisers of its resources may have run.
+void RegistraRecursosDaPesquisa();
+
 class TF_PesquisaBase : public ui::TForm {
   Q_OBJECT
  public:

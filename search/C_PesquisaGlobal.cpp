@@ -3,6 +3,7 @@
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
+#include "search/C_PesquisaBase.h"
 #include "search/PesquisaSql.h"
 
 #include <QScopeGuard>
@@ -10,6 +11,7 @@
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal() {
+  RegistraRecursosDaPesquisa();
   SetName(QStringLiteral("F_PesquisaGlobal"));
   AddDescription(QStringLiteral(":/search/C_PesquisaGlobal.json"));
   RegisterDataSource(QStringLiteral("DataSource1"), &DataSource1);
