@@ -109,7 +109,7 @@ class Styles {
   lxw_format* detail[3][3];
 
  private:
-  struct Spec {
+  struct CellStyle {
     bool bold = false;
     bool italic = false;
     double size = 10;
@@ -118,16 +118,16 @@ class Styles {
     bool border = false;     // rules above and below (the page's total lines)
     bool topBorder = false;  // a rule above (the short lines over the subtotals)
   };
-  lxw_format* make(const Spec& spec) {
+  lxw_format* make(const CellStyle& style) {
     lxw_format* format = workbook_add_format(book_);
     format_set_font_name(format, kFont);
-    format_set_font_size(format, spec.size);
-    if (spec.bold) format_set_bold(format);
-    if (spec.italic) format_set_italic(format);
-    if (spec.align != LXW_ALIGN_NONE) format_set_align(format, spec.align);
-    if (spec.format) format_set_num_format(format, spec.format);
-    if (spec.border || spec.topBorder) format_set_top(format, LXW_BORDER_THIN);
-    if (spec.border) format_set_bottom(format, LXW_BORDER_THIN);
+    format_set_font_size(format, style.size);
+    if (style.bold) format_set_bold(format);
+    if (style.italic) format_set_italic(format);
+    if (style.align != LXW_ALIGN_NONE) format_set_align(format, style.align);
+    if (style.format) format_set_num_format(format, style.format);
+    if (style.border || style.topBorder) format_set_top(format, LXW_BORDER_THIN);
+    if (style.border) format_set_bottom(format, LXW_BORDER_THIN);
     return format;
   }
   lxw_workbook* book_;
