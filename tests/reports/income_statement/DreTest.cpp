@@ -64,12 +64,15 @@ class DreTest : public StatementsTest {
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
   }
 
+
+ public:
   static QStringList march(QStringList more = {}) {
     return QStringList{"--from", "01/03/2023", "--to", "31/03/2023", "--base-date", "30/04/2023",
                        "--company", "1", "--warehouses", "10"} +
            more;
   }
 
+ protected:
   // The folder holds nothing but the database and what the test put there.
   QStringList leftovers() const {
     QStringList names = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
