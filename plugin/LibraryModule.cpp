@@ -89,7 +89,7 @@ LibraryModule::LibraryModule() {
 
 void LibraryModule::start() {
   server::InstallEmbeddedServer();
-  InitializeToolkit();
+  componentClassesAtStart_ = InitializeToolkit();
   TModuleApplication& application = *application_;
   application.CreateForm(F_PesquisaGlobal);
   application.CreateForm(F_PesquisaGlobal2);
@@ -110,7 +110,7 @@ LibraryModule::~LibraryModule() {
     // are forgotten rather than freed.
     (void)application_.release();
     forgetReferences();
-    ForgetComponentClasses();
+    ForgetComponentClasses(componentClassesAtStart_);
     return;
   }
   // A host that unloads without LibExit: the start-up objects go here, in their order.
@@ -178,7 +178,7 @@ void LibraryModule::Exit() {
   TDataModule_Library* dataModule = DataModule_Library;
   DataModule_Library = nullptr;
   if (dataModule) application.FreeDataModule(dataModule);
-  FinalizeToolkit();
+  FinalizeToolkit(componentClassesAtStart_);
 }
 
 }  // namespace plugin

@@ -7,6 +7,7 @@
 #include "plugin/ModuleApplication.h"
 
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 namespace plugin {
@@ -63,6 +64,8 @@ class LibraryModule {
 
  private:
   void start();
+  // The component classes registered before the module started (InitializeToolkit).
+  QStringList componentClassesAtStart_;
   // Clears every module-level reference to the module's objects.
   static void forgetReferences();
   // Where an exception of the module goes: the error dialog when DBSync has installed

@@ -10,12 +10,6 @@ namespace plugin {
 
 namespace {
 
-// The component classes there were before the module started.
-QStringList& classesAtStart() {
-  static QStringList classes;
-  return classes;
-}
-
 void resetToolkitState() {
   ui::ResourceStrings::ResetAll();
   ui::Screen().SetCursor(ui::crDefault);
@@ -25,19 +19,19 @@ void resetToolkitState() {
 
 // A module loaded again in the same process starts from the built-in texts, not from
 // what an earlier load left.
-void InitializeToolkit() {
+QStringList InitializeToolkit() {
   resetToolkitState();
-  classesAtStart() = ui::RegisteredComponentClasses();
+  return ui::RegisteredComponentClasses();
 }
 
-void FinalizeToolkit() {
+void FinalizeToolkit(const QStringList& classesAtStart) {
   resetToolkitState();
-  ForgetComponentClasses();
+  ForgetComponentClasses(classesAtStart);
 }
 
-void ForgetComponentClasses() {
+void ForgetComponentClasses(const QStringList& classesAtStart) {
   for (const QString& name : ui::RegisteredComponentClasses()) {
-    if (!classesAtStart().contains(name)) ui::UnregisterComponentClass(name);
+    if (!classesAtStart.contains(name)) ui::UnregisterComponentClass(name);
   }
 }
 
