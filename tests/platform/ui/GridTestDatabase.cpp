@@ -15,14 +15,19 @@ std::vector<Product> ThreeProducts() {
 TestDatabase::TestDatabase(const QString& alias, const std::vector<Product>& products) : database_(alias) {
   if (!dir_.isValid()) throw std::runtime_error("pasta temporária indisponível");
   const QString path = dir_.filePath(QStringLiteral("grid.db"));
-  // An empty file is an empty SQLite database.
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("arquivo de banco indisponível");
-  file.close();
+  // The connection opens only a database that exists: the table is created first.
+  sqlite3* created = nullptr;
+  const int status = sqlite3_open(path.toUtf8().constData(), &created);
+  const int table = status == SQLITE_OK
+                        ? sqlite3_exec(created,
+                                       R"(CREATE TABLE "TESTE.PRODUTO" (CODIGO INTEGER PRIMARY KEY, NOME TEXT, )"
+                                       R"(PRECO REAL, CADASTRO DATE))",
+                                       nullptr, nullptr, nullptr)
+                        : status;
+  sqlite3_close(created);
+  if (table != SQLITE_OK) throw std::runtime_error("arquivo de banco indisponível");
   connection_ = std::make_unique<db::sqlite::SqliteConnection>(
       path, QStringLiteral("teste"), std::vector<std::shared_ptr<db::sqlite::SessionExtension>>{});
-  ExecNative(QStringLiteral(
-      R"(CREATE TABLE "TESTE.PRODUTO" (CODIGO INTEGER PRIMARY KEY, NOME TEXT, PRECO REAL, CADASTRO DATE))"));
   ExecNative(QStringLiteral("BEGIN"));
   for (const Product& p : products) {
     ExecNative(QStringLiteral(R"(INSERT INTO "TESTE.PRODUTO" VALUES (%1, '%2', %3, 45000))")
