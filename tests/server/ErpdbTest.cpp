@@ -133,7 +133,9 @@ TEST_F(ErpdbTest, RolePasswordComesFromAPrivateFileOrStandardInput) {
 TEST_F(ErpdbTest, ClockOffsetMovesSysdate) {
   EXPECT_EQ(Erpdb({QStringLiteral("set-clock-offset"), path_, QStringLiteral("-1,5")}).exitCode, 0);
   const double expectedMinutes = (sys::Now() - 1.5) * 1440;
-  const Outcome outcome = sql(QStringLiteral("select trunc(sysdate * 1440) minutos from dual"));
+  // A date minus the zero day is a number of days, as Oracle has it (a date times a number is not).
+  const Outcome outcome = sql(QStringLiteral(
+      "select trunc((sysdate - to_date('30/12/1899','dd/mm/yyyy')) * 1440) minutos from dual"));
   ASSERT_TRUE(outcome.out.startsWith(QStringLiteral("MINUTOS\n"))) << outcome.err.toStdString();
   EXPECT_NEAR(outcome.out.split(QLatin1Char('\n')).at(1).toDouble(), expectedMinutes, 2.0);
 }
