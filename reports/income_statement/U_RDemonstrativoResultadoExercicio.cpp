@@ -27,11 +27,6 @@ TF_RDemonstrativoResultadoExercicio* F_RDemonstrativoResultadoExercicio = nullpt
 
 namespace {
 
-constexpr std::int32_t kChaveAlmoxarifado = 1;
-constexpr std::int32_t kChaveDesconsideraContas = 2;
-constexpr std::int32_t kChaveDesconsideraGrupo = 3;
-constexpr std::int32_t kChaveCategoriaCompra = 4;
-
 // The magnifier of the search buttons.
 QIcon searchGlyph() {
   QPixmap pixmap(16, 16);
@@ -158,9 +153,9 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio() {
   Qr_Relatorio.AfterOpen = [this](db::Query& DataSet) { Qr_RelatorioAfterOpen(DataSet); };
   Qr_DespesaContabil.AfterOpen = [this](db::Query& DataSet) { Qr_DespesaContabilAfterOpen(DataSet); };
 
-  relatorio_ = std::make_unique<income_statement::IncomeStatementReport>(income_statement::ReportDataSources{
-      &DS_Relatorio, &DS_Recebimentos, &DS_Pagamento, &DS_DespesaContabil, &DS_LucroBrutoAtualizado,
-      &DS_LucroLiquido});
+  relatorio_ = std::make_unique<income_statement::IncomeStatementReport>(
+      income_statement::ReportDataSources{&DS_Relatorio, &DS_Recebimentos, &DS_Pagamento, &DS_DespesaContabil,
+                                          &DS_LucroBrutoAtualizado, &DS_LucroLiquido});
   relatorio_->HeaderSource = [this] { return TextosCabecalho(); };
   ppRelatorio = &relatorio_->ppReport;
   MainTable = &Qr_Relatorio;
@@ -172,9 +167,11 @@ report::TppReport& TF_RDemonstrativoResultadoExercicio::ppReport() const { retur
 
 income_statement::HeaderTexts TF_RDemonstrativoResultadoExercicio::TextosCabecalho() const {
   income_statement::HeaderTexts h;
-  h.empresaLocal = Q_EmpresaLocal.Active() ? Q_EmpresaLocal.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString()
-                                           : QString();
-  h.empresa = Q_Empresa.Active() ? Q_Empresa.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString() : QString();
+  h.empresaLocal = Q_EmpresaLocal.Active()
+                       ? Q_EmpresaLocal.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString()
+                       : QString();
+  h.empresa =
+      Q_Empresa.Active() ? Q_Empresa.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString() : QString();
   h.dataInicio = Edt_DataInicio->Text();
   h.dataFim = Edt_DataFim->Text();
   h.dataBase = Edt_DataBase->Text();
@@ -430,7 +427,7 @@ void TF_RDemonstrativoResultadoExercicio::Edt_GrupoExit(ui::TObject*) {
   Label8->SetCaption(nome);
 }
 
-// --- F3 and the search buttons
+// --- F3 (the search buttons are in U_RDemonstrativoResultadoExercicioPesquisa.cpp)
 
 void TF_RDemonstrativoResultadoExercicio::Edt_ContaContabilKeyDown(ui::TObject*, ui::Word& Key,
                                                                    ui::TShiftState) {
@@ -444,20 +441,6 @@ void TF_RDemonstrativoResultadoExercicio::Edt_FamiliaKeyDown(ui::TObject*, ui::W
 void TF_RDemonstrativoResultadoExercicio::Edt_GrupoKeyDown(ui::TObject*, ui::Word& Key, ui::TShiftState) {
   if (Key == ui::VK_F3) Btn_PesquisaGrupo->Click();
 }
-
-void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaEmpenhoClick(ui::TObject*) {}
-
-void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaAlmoxarifadoClick(ui::TObject*) {}
-
-void TF_RDemonstrativoResultadoExercicio::Btn_CategoriaCompraClick(ui::TObject*) {}
-
-void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaFamiliaClick(ui::TObject*) {}
-
-void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaGrupoClick(ui::TObject*) {}
-
-void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaDesconsiderarContaClick(ui::TObject*) {}
-
-void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaDesconsiderarGrupoClick(ui::TObject*) {}
 
 // --- The run
 

@@ -17,11 +17,13 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Variant.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace income_statement {
@@ -81,8 +83,10 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   void Edt_ContaContabilKeyDown(ui::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
   void Edt_FamiliaKeyDown(ui::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
   void Edt_GrupoKeyDown(ui::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
-  // The search buttons. Their dialogs are not part of the window yet: a click does
-  // nothing.
+  // The search buttons. The account, family and group searches write the code chosen
+  // and run the field's check with the button as Sender; cancelling changes nothing.
+  // The list searches first store the memo's codes in the list's keyed list (hidden
+  // from the dialog), then append the codes chosen to the memo.
   void Btn_PesquisaEmpenhoClick(ui::TObject* Sender);
   void Btn_PesquisaAlmoxarifadoClick(ui::TObject* Sender);
   void Btn_CategoriaCompraClick(ui::TObject* Sender);
@@ -186,6 +190,24 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
 
  private:
   friend struct IncomeStatementWindowProbe;  // the tests read the list texts
+
+  // Keys of the keyed lists (NORVA.CLAUSULA_IN) the window fills.
+  static constexpr std::int32_t kChaveAlmoxarifado = 1;
+  static constexpr std::int32_t kChaveDesconsideraContas = 2;
+  static constexpr std::int32_t kChaveDesconsideraGrupo = 3;
+  static constexpr std::int32_t kChaveCategoriaCompra = 4;
+
+  // The code of the current row of the company list.
+  std::int64_t EmpresaSelecionada() const;
+  // One use of the shared single-selection dialog: the first column of the row chosen,
+  // or Null.
+  sys::Variant PesquisaCodigo(const QString& sql, int defaultField, const QString& orderField);
+  // A list search: the memo's codes into keyed list `chave` (lines of blanks skipped
+  // when `ignoraLinhasEmBranco`, else only empty ones; a line that is not a whole number
+  // raises the conversion error), the focus to the memo, then the dialog over the
+  // statement `montaSql` builds, its choices appended to the memo.
+  void PesquisaLista(ui::TMemo& memo, std::int32_t chave, bool ignoraLinhasEmBranco, int defaultOperator,
+                     const std::function<QString()>& montaSql);
 
   // Fills MAlmoxarifado and keyed list 1 with every active warehouse of the chosen
   // company that the user may see.

@@ -47,6 +47,19 @@ const char* const kData[] = {
     "'Filial', 1)",
     "insert into norva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, nome, ativo) values (9, 3, "
     "'Outra', 1)",
+    "insert into norva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'Unidade')",
+    "insert into norva_mat.material (codigo_material, descricao, codigo_familia, codigo_grupo, "
+    "unidade_estoque, tipo_material) values (1, 'Arroz', 1, 10, 'UN', 'P')",
+    "insert into norva_mat.material (codigo_material, descricao, codigo_familia, codigo_grupo, "
+    "unidade_estoque, tipo_material) values (2, 'Trigo', 1, 11, 'UN', 'M')",
+    "insert into norva_mat.material (codigo_material, descricao, codigo_familia, codigo_grupo, "
+    "unidade_estoque, tipo_material) values (3, 'Suco de uva', 2, 20, 'UN', 'M')",
+    "insert into norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, ativa) values "
+    "(1, 'Revenda', 1)",
+    "insert into norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, ativa) values "
+    "(2, 'Uso e consumo', 1)",
+    "insert into norva_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, ativa) values "
+    "(3, 'Importação', 0)",
 };
 
 // Each statement echoes the parameters it was given and a few fixed figures, so the

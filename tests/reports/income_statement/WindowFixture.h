@@ -46,7 +46,10 @@ class ObservedWindow : public TF_RDemonstrativoResultadoExercicio {
 //   families 1 "Alimentos", 2 "Bebidas", 1500 "Limpeza";
 //   groups 10 "Grãos" and 11 "Farinhas" (inactive) of family 1, 20 "Sucos" of family 2,
 //     2001 "Detergentes" of family 1500;
-//   warehouses of company 1: 1 and 7 active, 3 inactive; of company 2: 5; of company 3: 9.
+//   warehouses of company 1: 1 and 7 active, 3 inactive; of company 2: 5; of company 3: 9;
+//   materials: 1 of kind 'P' in group 10, 2 of kind 'M' in group 11, 3 of kind 'M' in
+//     group 20 (family 1500 has none);
+//   purchase categories 1 "Revenda" and 2 "Uso e consumo", 3 "Importação" (inactive).
 class WindowFixture {
  public:
   // Starts the module on a fresh database with the session's company `company`.

@@ -347,9 +347,9 @@ class IncomeStatementShowTest : public QObject {
     QCOMPARE(clicked, clicks);
   }
 
-  void theSearchButtonsDoNothingYet() {
-    for (ui::TControl* control : std::initializer_list<ui::TControl*>{w->Edt_Grupo, w->Btn_PesquisaGrupo,
-                                                                      w->Btn_PesquisaDesconsiderarGrupo}) {
+  void everySearchButtonOpensADialogThatCancelsCleanly() {
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{
+             w->Edt_Grupo, w->Btn_PesquisaGrupo, w->MDesconsideraGrupo, w->Btn_PesquisaDesconsiderarGrupo}) {
       control->SetEnabled(true);
     }
     const QString memos = w->MAlmoxarifado->Text() + w->MDesconsideraContas->Text();
@@ -357,7 +357,18 @@ class IncomeStatementShowTest : public QObject {
          {w->Btn_PesquisaEmpenho, w->Btn_PesquisaAlmoxarifado, w->Btn_CategoriaCompra, w->Btn_PesquisaFamilia,
           w->Btn_PesquisaGrupo, w->Btn_PesquisaDesconsiderarConta, w->Btn_PesquisaDesconsiderarGrupo}) {
       QVERIFY2(button->OnClick, qPrintable(button->Name()));
+      auto shown = std::make_shared<bool>(false);
+      auto waiting = std::make_shared<bool>(true);
+      uitest::ModalWatchdog watchdog;
+      // A dialog that never came must not leave the action for a later one.
+      uitest::WhenModal([shown, waiting](QWidget& dialog) {
+        if (!*waiting) return;
+        *shown = true;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      });
       QTest::mouseClick(button, Qt::LeftButton);
+      *waiting = false;
+      QVERIFY2(*shown && !watchdog.Fired(), qPrintable(button->Name()));
     }
     QCOMPARE(fixture->messages.Count(), 0);
     QVERIFY(fixture->errors.isEmpty());
