@@ -114,11 +114,13 @@ class TF_Print_Form5 : public ui::TForm {
   // exists. A derived window that builds components in code calls this one first.
   void CreateComponents() override;
 
- private:
   // Opens a written workbook in the desktop's program for it; a warning when there is
   // none.
   void AbrePlanilha(const QString& FileName);
+  // True when there is no file at `caminho` or the user lets it be replaced.
+  static bool ConfirmaSubstituicao(const QString& caminho);
 
+ private:
   // The guard wrappers that FormCreate puts on B_Visualiza and B_Imprime.
   void CliqueVisualiza(ui::TObject* Sender);
   void CliqueImprime(ui::TObject* Sender);

@@ -22,12 +22,6 @@ const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 // The last line of every complete PDF file.
 const QByteArray kPdfTrailer("%%EOF");
 
-// True when the user lets an existing file be replaced (or there is none).
-bool mayReplace(const QString& path) {
-  if (!QFileInfo::exists(path)) return true;
-  return ui::MessageDlg(kOverwriteQuestion, ui::mtWarning, ui::mbYesNo) == ui::mrYes;
-}
-
 // The form's SQL-wait cursor for a scope, the default one after it (also on an error).
 class FormCursor {
  public:
@@ -89,7 +83,7 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
 }
 
 void TF_Print_Form5::exportar_pdf(report::TppReport& ppRelatorio, const QString& caminho) {
-  if (!mayReplace(caminho)) return;
+  if (!ConfirmaSubstituicao(caminho)) return;
   ppRelatorio.SetDeviceType(report::DeviceType::PDFFile);
   ppRelatorio.SetTextFileName(caminho);
   ppRelatorio.SetShowPrintDialog(false);
@@ -109,7 +103,7 @@ void TF_Print_Form5::exportar_pdf(report::TppReport& ppRelatorio, const QString&
 }
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
-  if (!mayReplace(caminho)) return;
+  if (!ConfirmaSubstituicao(caminho)) return;
   // A new workbook of one sheet each time, as a freshly started spreadsheet program has.
   forms::XlsxWorkbook workbook;
   {
@@ -119,6 +113,11 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
   workbook.Write(caminho);
   ui::MessageDlg(kExported, ui::mtInformation, ui::mbOK);
   AbrePlanilha(caminho);
+}
+
+bool TF_Print_Form5::ConfirmaSubstituicao(const QString& caminho) {
+  if (!QFileInfo::exists(caminho)) return true;
+  return ui::MessageDlg(kOverwriteQuestion, ui::mtWarning, ui::mbYesNo) == ui::mrYes;
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& FileName) {

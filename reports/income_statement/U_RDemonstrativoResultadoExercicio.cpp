@@ -51,6 +51,7 @@ TF_RDemonstrativoResultadoExercicio::TF_RDemonstrativoResultadoExercicio() {
   using F = TF_RDemonstrativoResultadoExercicio;
   RegisterHandler(QStringLiteral("FormShow"), &F::FormShow);
   RegisterHandler(QStringLiteral("B_VisualizaClick"), &F::B_VisualizaClick);
+  RegisterHandler(QStringLiteral("B_ExportarClick"), &F::B_ExportarClick);
   RegisterHandler(QStringLiteral("cbxEmpresaCloseUp"), &F::cbxEmpresaCloseUp);
   RegisterHandler(QStringLiteral("cbxEmpresaExit"), &F::cbxEmpresaExit);
   RegisterHandler(QStringLiteral("ChkBxMovimentacaoBancariaClick"), &F::ChkBxMovimentacaoBancariaClick);
@@ -458,7 +459,12 @@ void TF_RDemonstrativoResultadoExercicio::CopiaLista(const ui::TMemo& memo, std:
 
 void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(ui::TObject* Sender) {
   TF_Print_Form5::B_VisualizaClick(Sender);
+  ExecutaConsultas();
+  // ---- The report: layout by the options, then the preview window or the printer.
+  ImprimeRelatorio(Sender);
+}
 
+void TF_RDemonstrativoResultadoExercicio::ExecutaConsultas() {
   if (!ValidaPeriodo(Edt_DataInicio, Edt_DataFim, Edt_DataInicio->Date(), Edt_DataFim->Date())) ui::Abort();
 
   // Through the fields' exit events: an account or inactive group rejected ends the run.
@@ -507,9 +513,6 @@ void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(ui::TObject* Sender) 
         ui::mtInformation, ui::mbOK);
     ui::Abort();
   }
-
-  // ---- The report: layout by the options, then the preview window or the printer.
-  ImprimeRelatorio(Sender);
 }
 
 void TF_RDemonstrativoResultadoExercicio::AjustaRelatorio() {

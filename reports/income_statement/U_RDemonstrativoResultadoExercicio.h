@@ -69,6 +69,13 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // four lists, the main query (which opens the other five), the no-data message, then
   // the report (ImprimeRelatorio).
   void B_VisualizaClick(ui::TObject* Sender) override;
+  // The statement as a workbook: the run's checks and queries as for the report, then
+  // the file asked for (replacing one only when the user agrees), written and offered
+  // to open. A file that cannot be written is told with its path and reason.
+  void B_ExportarClick(ui::TObject* Sender);
+  // Writes the statement of the last run (the six queries open) to `caminho` as a
+  // workbook; income_statement::EWorkbookError when the file cannot be written.
+  void GravaPlanilha(const QString& caminho);
   // Both rebuild the warehouse list, whether or not the company changed.
   void cbxEmpresaCloseUp(ui::TObject* Sender);
   void cbxEmpresaExit(ui::TObject* Sender);
@@ -178,6 +185,9 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   income_statement::HeaderTexts TextosCabecalho() const;
 
  protected:
+  // The run up to the report: period, code checks, the four lists, the main query
+  // (which opens the other five); the no-data message and an abort when it is empty.
+  void ExecutaConsultas();
   // The report itself, once the run has its data: the layout adapted to the options
   // (AjustaRelatorio), then the printer for B_Imprime, else the preview window.
   virtual void ImprimeRelatorio(ui::TObject* Sender);

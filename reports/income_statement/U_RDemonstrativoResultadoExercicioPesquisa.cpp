@@ -62,8 +62,8 @@ void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaFamiliaClick(ui::TObject* 
 }
 
 void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaGrupoClick(ui::TObject* Sender) {
-  const sys::Variant grupo = PesquisaCodigo(parametros::Grupos(RdG_GrupoTipo->Value(), codigo(*Edt_Familia)), 2,
-                                            QStringLiteral("Código"));
+  const sys::Variant grupo = PesquisaCodigo(parametros::Grupos(RdG_GrupoTipo->Value(), codigo(*Edt_Familia)),
+                                            2, QStringLiteral("Código"));
   if (grupo.isNull()) return;
   Edt_Grupo->SetValue(grupo.toDouble());
   Edt_Grupo->SetFocus();
@@ -110,6 +110,7 @@ void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaDesconsiderarContaClick(ui
 }
 
 void TF_RDemonstrativoResultadoExercicio::Btn_PesquisaDesconsiderarGrupoClick(ui::TObject*) {
-  PesquisaLista(*MDesconsideraGrupo, kChaveDesconsideraGrupo, false, kContendo,
-                [this] { return parametros::GruposADesconsiderar(codigo(*Edt_Grupo), codigo(*Edt_Familia)); });
+  PesquisaLista(*MDesconsideraGrupo, kChaveDesconsideraGrupo, false, kContendo, [this] {
+    return parametros::GruposADesconsiderar(codigo(*Edt_Grupo), codigo(*Edt_Familia));
+  });
 }

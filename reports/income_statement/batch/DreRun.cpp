@@ -16,10 +16,10 @@
 #include "plugin/LibraryModule.h"
 #include "reports/income_statement/IncomeStatementReport.h"
 #include "reports/income_statement/StatementWorkbook.h"
+#include "reports/income_statement/Statements.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 #include "reports/income_statement/batch/BatchMessages.h"
 #include "reports/income_statement/batch/QueryJson.h"
-#include "reports/income_statement/Statements.h"
 
 #include <QDate>
 #include <QFile>
@@ -326,16 +326,7 @@ void Run::writePdf(forms::ReplacingFile& file) {
   file.Commit("%%EOF");
 }
 
-void Run::writeXlsx(const QString& path) {
-  TF_RDemonstrativoResultadoExercicioLote& w = *window_;
-  const RunOptions options{w.ChkBxQuebrarObjetoCusto->Checked(), w.ChkBxMovimentacaoBancaria->Checked(),
-                           w.ChkBxMovimentacaoBancariaCredito->Checked()};
-  WriteStatementWorkbook(path,
-                         StatementQueries{w.Qr_Relatorio, w.Qr_Recebimentos, w.Qr_Pagamento, w.Qr_DespesaContabil,
-                                          w.Qr_LucroBrutoAtualizado, w.Qr_LucroLiquido},
-                         HeaderLabels(w.TextosCabecalho(), options),
-                         StatementLayout{options.movimentacaoBancariaCredito, options.quebrarObjetoCusto});
-}
+void Run::writeXlsx(const QString& path) { window_->GravaPlanilha(path); }
 
 }  // namespace
 

@@ -117,7 +117,7 @@ class IncomeStatementShowTest : public QObject {
     QCOMPARE(w->Btn_PesquisaEmpenho->Hint(), QString("Consulta ..."));
     QCOMPARE(w->Btn_PesquisaFamilia->Width(), 21);
     QCOMPARE(w->Btn_PesquisaFamilia->Hint(), QString());
-    QVERIFY(!w->B_Exportar->Visible());
+    QVERIFY(w->B_Exportar->Visible());  // the statement as a workbook
     QVERIFY(!w->B_Envia->Visible());
   }
 

@@ -1,0 +1,77 @@
+// The income statement window's own export: the statement as a workbook, with the same
+// figures as the printed page.
+#include "forms/SaveDialog.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Exceptions.h"
+#include "platform/ui/Messages.h"
+#include "reports/income_statement/IncomeStatementReport.h"
+#include "reports/income_statement/StatementWorkbook.h"
+#include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+
+// The window's wait cursor for a scope, the default one after it (also on an error).
+class CursorDeEspera {
+ public:
+  explicit CursorDeEspera(QWidget& window) : window_(&window) { window.setCursor(Qt::WaitCursor); }
+  ~CursorDeEspera() {
+    if (window_) window_->unsetCursor();
+  }
+  CursorDeEspera(const CursorDeEspera&) = delete;
+  CursorDeEspera& operator=(const CursorDeEspera&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+// "Demonstrativo 01-01-2026 a 31-12-2026.xlsx": a name without the slashes of the dates.
+QString nomeProposto(const QString& inicio, const QString& fim) {
+  QString nome = QStringLiteral("Demonstrativo %1 a %2.xlsx").arg(inicio, fim);
+  nome.replace(QLatin1Char('/'), QLatin1Char('-'));
+  return nome;
+}
+
+}  // namespace
+
+void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(const QString& caminho) {
+  const income_statement::RunOptions options{ChkBxQuebrarObjetoCusto->Checked(),
+                                             ChkBxMovimentacaoBancaria->Checked(),
+                                             ChkBxMovimentacaoBancariaCredito->Checked()};
+  income_statement::WriteStatementWorkbook(
+      caminho,
+      income_statement::StatementQueries{Qr_Relatorio, Qr_Recebimentos, Qr_Pagamento, Qr_DespesaContabil,
+                                         Qr_LucroBrutoAtualizado, Qr_LucroLiquido},
+      income_statement::HeaderLabels(TextosCabecalho(), options),
+      income_statement::StatementLayout{options.movimentacaoBancariaCredito, options.quebrarObjetoCusto});
+}
+
+void TF_RDemonstrativoResultadoExercicio::B_ExportarClick(ui::TObject*) {
+  ExecutaConsultas();
+
+  TSaveDialog dialogo;
+  dialogo.SetTitle(QStringLiteral("Exportar o Demonstrativo"));
+  dialogo.SetFilter(QStringLiteral("Planilha (*.xlsx)|*.xlsx"));
+  dialogo.SetDefaultExt(QStringLiteral("xlsx"));
+  dialogo.SetInitialDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialogo.SetFileName(nomeProposto(Edt_DataInicio->Text(), Edt_DataFim->Text()));
+  if (!dialogo.Execute()) return;
+  const QString caminho = QDir::toNativeSeparators(dialogo.FileName());
+  if (!ConfirmaSubstituicao(caminho)) return;
+
+  try {
+    const CursorDeEspera espera(*this);
+    GravaPlanilha(caminho);
+  } catch (const income_statement::EWorkbookError& error) {
+    ui::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo!\r\n%1").arg(QString::fromUtf8(error.what())),
+                   ui::mtError, ui::mbOK);
+    return;
+  }
+  if (ui::MessageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                     ui::mtConfirmation, ui::mbYesNo) == ui::mrYes) {
+    AbrePlanilha(caminho);
+  }
+}
