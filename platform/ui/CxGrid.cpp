@@ -300,6 +300,14 @@ void TcxGrid::applyWidthMode() {
       header.setStretchLastSection(false);
       header.setSectionResizeMode(QHeaderView::Stretch);
       view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // A check box does not grow: its column keeps the width it was given.
+      const int columns =
+          std::min({static_cast<int>(looks_.size()), static_cast<int>(widths_.size()), model_.ColumnCount()});
+      for (int i = 0; i < columns; ++i) {
+        if (!looks_[i].checkBox || widths_[i] < 0) continue;
+        header.setSectionResizeMode(i, QHeaderView::Fixed);
+        header.resizeSection(i, widths_[i]);
+      }
       break;
   }
 }
