@@ -232,13 +232,24 @@ void TForm::SetModalResult(int result) {
     modalResult_ = mrNone;
     return;
   }
-  QDialog::done(result);
+  endModal(result);
 }
 
 void TForm::done(int result) {
   // Qt's own ways of ending the dialog (reject) count as a cancel.
   modalResult_ = result == QDialog::Rejected ? mrCancel : result;
-  QDialog::done(modalResult_);
+  endModal(modalResult_);
+}
+
+void TForm::endModal(int result) {
+  // A modal form's OnShow runs before its loop starts; a loop started after the form was
+  // hidden would wait for ever, so the end waits for the loop.
+  if (inShowEvent_ && modal_) {
+    QMetaObject::invokeMethod(
+        this, [this, result] { QDialog::done(result); }, Qt::QueuedConnection);
+    return;
+  }
+  QDialog::done(result);
 }
 
 void TForm::Close() {
@@ -297,7 +308,10 @@ void TForm::showEvent(QShowEvent* event) {
   }
   if (OnShow) {
     const TNotifyEvent handler = OnShow;
+    const bool wasInShowEvent = inShowEvent_;
+    inShowEvent_ = true;
     Dispatch([&] { handler(this); });
+    inShowEvent_ = wasInShowEvent;
   }
 }
 

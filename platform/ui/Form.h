@@ -158,6 +158,9 @@ class TForm : public TWidgetControl<QDialog> {
   friend class TApplication;
   friend class FormLoader;
 
+  // Ends the modal loop with `result` (QDialog::done), or as soon as it runs.
+  void endModal(int result);
+
   struct Binding {
     QPointer<QObject> component;
     QString event;
@@ -185,6 +188,8 @@ class TForm : public TWidgetControl<QDialog> {
   bool loading_ = false;
   bool modal_ = false;
   bool shownBefore_ = false;
+  // True while OnShow runs: a modal form ended then is ended once its loop runs.
+  bool inShowEvent_ = false;
   bool destroyHandlersRun_ = false;
   bool releasing_ = false;
   int modalResult_ = mrNone;

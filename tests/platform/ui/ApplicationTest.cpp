@@ -98,6 +98,31 @@ class ApplicationTest : public QObject {
     QVERIFY(!watchdog.Fired());
   }
 
+  // A modal form that ends itself while it is being shown (a search that finds one row
+  // confirms at once) ends when its loop starts, instead of leaving the loop waiting.
+  void aModalFormMayEndWhileItIsShown_data() {
+    QTest::addColumn<int>("result");
+    QTest::newRow("confirmed") << int(mrOk);
+    QTest::newRow("closed") << int(mrCancel);
+  }
+
+  void aModalFormMayEndWhileItIsShown() {
+    QFETCH(int, result);
+    TApplication app;
+    uitest::ModalWatchdog watchdog;
+    auto* form = app.CreateForm<BaseForm>();
+    form->OnShow = [form, result](TObject*) {
+      if (result == mrOk) {
+        form->SetModalResult(mrOk);
+      } else {
+        form->Close();
+      }
+    };
+    QCOMPARE(form->ShowModal(), result);
+    QVERIFY(!form->isVisible());
+    QVERIFY(!watchdog.Fired());
+  }
+
   void onCloseMayKeepAModalFormOpen() {
     TApplication app;
     uitest::ModalWatchdog watchdog;
