@@ -4,6 +4,7 @@
 #include "forms/ReplacingFile.h"
 #include "forms/RowExport.h"
 #include "forms/U_RelatorioExportar.h"
+#include "forms/WaitCursor.h"
 #include "platform/report/Report.h"
 #include "platform/report/devices/PdfDevice.h"
 #include "platform/ui/Application.h"
@@ -21,20 +22,6 @@ const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 // The last line of every complete PDF file.
 const QByteArray kPdfTrailer("%%EOF");
-
-// The form's SQL-wait cursor for a scope, the default one after it (also on an error).
-class FormCursor {
- public:
-  explicit FormCursor(QWidget& form) : form_(&form) { form.setCursor(Qt::WaitCursor); }
-  ~FormCursor() {
-    if (form_) form_->unsetCursor();
-  }
-  FormCursor(const FormCursor&) = delete;
-  FormCursor& operator=(const FormCursor&) = delete;
-
- private:
-  QPointer<QWidget> form_;
-};
 
 }  // namespace
 
@@ -107,7 +94,7 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
   // A new workbook of one sheet each time, as a freshly started spreadsheet program has.
   forms::XlsxWorkbook workbook;
   {
-    const FormCursor cursor(*this);
+    const forms::WaitCursor cursor(*this);
     forms::WriteReadRows(Q_Registro, workbook.Sheet(0), NumeroTotalColunas);
   }
   workbook.Write(caminho);

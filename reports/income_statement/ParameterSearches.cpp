@@ -47,6 +47,20 @@ QString contas(std::int64_t empresa, const QString& filtrosExtras) {
       .arg(codigo, filtrosExtras);
 }
 
+// " and  g.codigo_familia = <familia>" when a family is chosen (not 0).
+QString daFamilia(std::int64_t familia) {
+  return familia != 0 ? QStringLiteral(" and  g.codigo_familia = ") + numero(familia) + QLatin1Char('\n')
+                      : QString();
+}
+
+// The head of both group searches: the active groups with their families' names.
+const char* const kGruposAtivos =
+    "select tmp.codigo_grupo \"Código\", tmp.nome \"Descrição\"\n"
+    "from (select g.codigo_grupo, g.nome, g.codigo_familia, f.nome descricao_familia\n"
+    "        from norva_mat.grupo g\n"
+    "        left join norva_mat.familia f on f.codigo_familia = g.codigo_familia\n"
+    "       where g.ativo = 1\n";
+
 }  // namespace
 
 QString ContasContabeis(std::int64_t empresa) { return contas(empresa, QString()); }
@@ -71,24 +85,17 @@ QString Familias(const QString& tipo) {
 }
 
 QString Grupos(const QString& tipo, std::int64_t familia) {
-  const QString daFamilia =
-      familia != 0 ? QStringLiteral(" and  g.codigo_familia = ") + numero(familia) + QLatin1Char('\n')
-                   : QString();
-  return QStringLiteral(
-             "select tmp.codigo_grupo \"Código\", tmp.nome \"Descrição\"\n"
-             "from (select g.codigo_grupo, g.nome, g.codigo_familia, f.nome descricao_familia\n"
-             "        from norva_mat.grupo g\n"
-             "        left join norva_mat.familia f on f.codigo_familia = g.codigo_familia\n"
-             "       where g.ativo = 1\n"
+  return QString::fromUtf8(kGruposAtivos) +
+         QStringLiteral(
              "         and %1\n"
              "%2"
              "      UNION ALL\n"
              "      select 0 codigo_grupo, '<Todos>' nome, null codigo_familia, null descricao_familia\n"
              "        from norva.dual\n"
              "      order by 3, 1) tmp")
-      .arg(testeDoTipo(tipo, QStringLiteral("m.codigo_familia = f.codigo_familia and m.codigo_grupo = "
-                                            "g.codigo_grupo")),
-           daFamilia);
+             .arg(testeDoTipo(tipo, QStringLiteral("m.codigo_familia = f.codigo_familia and m.codigo_grupo = "
+                                                   "g.codigo_grupo")),
+                  daFamilia(familia));
 }
 
 QString Almoxarifados(std::int64_t empresa) {
@@ -120,21 +127,14 @@ QString CategoriasCompra() {
 }
 
 QString GruposADesconsiderar(std::int64_t grupoAtual, std::int64_t familia) {
-  const QString daFamilia =
-      familia != 0 ? QStringLiteral(" and  g.codigo_familia = ") + numero(familia) + QLatin1Char('\n')
-                   : QString();
-  return QStringLiteral(
-             "select tmp.codigo_grupo \"Código\", tmp.nome \"Descrição\"\n"
-             "from (select g.codigo_grupo, g.nome, g.codigo_familia, f.nome descricao_familia\n"
-             "        from norva_mat.grupo g\n"
-             "        left join norva_mat.familia f on f.codigo_familia = g.codigo_familia\n"
-             "       where g.ativo = 1\n"
+  return QString::fromUtf8(kGruposAtivos) +
+         QStringLiteral(
              "         and g.codigo_grupo <> %1\n"
              "         and not exists (select 1 from norva.clausula_in c where c.chave = 3 and c.numero = "
              "g.codigo_grupo)\n"
              "%2"
              "       order by g.codigo_familia,g.codigo_grupo) tmp")
-      .arg(numero(grupoAtual), daFamilia);
+             .arg(numero(grupoAtual), daFamilia(familia));
 }
 
 }  // namespace income_statement::parametros

@@ -1,6 +1,7 @@
 // The income statement window's own export: the statement as a workbook, with the same
 // figures as the printed page.
 #include "forms/SaveDialog.h"
+#include "forms/WaitCursor.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Messages.h"
@@ -9,24 +10,9 @@
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
-
-// The window's wait cursor for a scope, the default one after it (also on an error).
-class CursorDeEspera {
- public:
-  explicit CursorDeEspera(QWidget& window) : window_(&window) { window.setCursor(Qt::WaitCursor); }
-  ~CursorDeEspera() {
-    if (window_) window_->unsetCursor();
-  }
-  CursorDeEspera(const CursorDeEspera&) = delete;
-  CursorDeEspera& operator=(const CursorDeEspera&) = delete;
-
- private:
-  QPointer<QWidget> window_;
-};
 
 // "Demonstrativo 01-01-2026 a 31-12-2026.xlsx": a name without the slashes of the dates.
 QString nomeProposto(const QString& inicio, const QString& fim) {
@@ -63,7 +49,7 @@ void TF_RDemonstrativoResultadoExercicio::B_ExportarClick(ui::TObject*) {
   if (!ConfirmaSubstituicao(caminho)) return;
 
   try {
-    const CursorDeEspera espera(*this);
+    const forms::WaitCursor espera(*this);
     GravaPlanilha(caminho);
   } catch (const income_statement::EWorkbookError& error) {
     ui::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo!\r\n%1").arg(QString::fromUtf8(error.what())),

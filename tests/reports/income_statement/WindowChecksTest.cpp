@@ -34,18 +34,9 @@ class IncomeStatementChecksTest : public QObject {
   std::unique_ptr<WindowFixture> fixture;
   ObservedWindow* w = nullptr;
 
-  // Types the code into the field and leaves it with Tab, as the user does. Entering
-  // the field selects its text, so typing replaces it.
-  void typeAndLeave(TNumEdit* field, const QString& text) {
-    field->SetFocus();
-    field->SelectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-  }
-
   // Opens family 1 so the group field takes codes.
   void chooseFamily(const QString& family) {
-    typeAndLeave(w->Edt_Familia, family);
+    windowtest::TypeAndLeave(w->Edt_Familia, family);
     fixture->messages.Clear();
   }
 
@@ -97,7 +88,7 @@ class IncomeStatementChecksTest : public QObject {
     QFETCH(QString, label);
     QFETCH(QString, message);
     w->cbxEmpresa->SetKeyValue(sys::Variant::fromDouble(company));
-    typeAndLeave(w->Edt_ContaContabil, typed);
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, typed);
     QCOMPARE(w->lbNomeEmpenho->Caption(), label);
     if (message.isEmpty()) {
       QCOMPARE(fixture->messages.Count(), 0);
@@ -127,28 +118,28 @@ class IncomeStatementChecksTest : public QObject {
       w->MDesconsideraContas->SetText("1235\n");
       fixture->Host().Exec("insert into norva.clausula_in (chave, numero) values (2, 1235)");
     };
-    typeAndLeave(w->Edt_ContaContabil, "1234");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "1234");
     leaveOut();
     // The same account again, and every account (0): the list stays.
-    typeAndLeave(w->Edt_ContaContabil, "1234");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "1234");
     QCOMPARE(w->MDesconsideraContas->Lines().ToStringList(), QStringList({"1235"}));
-    typeAndLeave(w->Edt_ContaContabil, "0");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "0");
     QCOMPARE(w->lbNomeEmpenho->Caption(), QString("<Todas>"));
     QCOMPARE(w->MDesconsideraContas->Lines().ToStringList(), QStringList({"1235"}));
     QCOMPARE(fixture->Keyed(2), QList<double>({1235}));
     // 0 left "<Todas>" on the label: 1234 is a different name again.
-    typeAndLeave(w->Edt_ContaContabil, "1234");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "1234");
     QCOMPARE(w->MDesconsideraContas->Lines().Count(), 0);
     QCOMPARE(fixture->Keyed(2), QList<double>());
     leaveOut();
-    typeAndLeave(w->Edt_ContaContabil, "1235");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "1235");
     QCOMPARE(w->lbNomeEmpenho->Caption(), QString("Despesas Bancárias"));
     QCOMPARE(w->MDesconsideraContas->Lines().Count(), 0);
     QCOMPARE(fixture->Keyed(2), QList<double>());
   }
 
   void aFamilyOpensTheGroupControls() {
-    typeAndLeave(w->Edt_Familia, "1");
+    windowtest::TypeAndLeave(w->Edt_Familia, "1");
     QCOMPARE(w->Label11->Caption(), QString("Alimentos"));
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{
              w->Edt_Grupo, w->Btn_PesquisaGrupo, w->MDesconsideraGrupo, w->Btn_PesquisaDesconsiderarGrupo}) {
@@ -162,18 +153,18 @@ class IncomeStatementChecksTest : public QObject {
 
   void anotherFamilyClearsTheGroupButKeepsTheGroupsLeftOut() {
     chooseFamily("1");
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     QCOMPARE(w->Label8->Caption(), QString("Grãos"));
     w->MDesconsideraGrupo->SetText("20\n");
-    typeAndLeave(w->Edt_Familia, "2");
+    windowtest::TypeAndLeave(w->Edt_Familia, "2");
     QCOMPARE(w->Label11->Caption(), QString("Bebidas"));
     QCOMPARE(w->Edt_Grupo->Text(), QString());
     QCOMPARE(w->Label8->Caption(), QString("<Todos>"));
     QCOMPARE(w->MDesconsideraGrupo->Lines().ToStringList(), QStringList({"20"}));
     QCOMPARE(w->ActiveControl(), static_cast<ui::TControl*>(w->Edt_Grupo));
     // The same family again leaves the group alone.
-    typeAndLeave(w->Edt_Grupo, "20");
-    typeAndLeave(w->Edt_Familia, "2");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "20");
+    windowtest::TypeAndLeave(w->Edt_Familia, "2");
     QCOMPARE(w->Edt_Grupo->Value(), 20.0L);
     QCOMPARE(w->Label8->Caption(), QString("Sucos"));
   }
@@ -194,10 +185,10 @@ class IncomeStatementChecksTest : public QObject {
 
   void familyZeroClosesTheGroupControls() {
     chooseFamily("1");
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     w->MDesconsideraGrupo->SetText("20\n");
     fixture->Host().Exec("insert into norva.clausula_in (chave, numero) values (3, 20)");
-    typeAndLeave(w->Edt_Familia, "0");
+    windowtest::TypeAndLeave(w->Edt_Familia, "0");
     QCOMPARE(w->Label11->Caption(), QString("<Todas>"));
     QCOMPARE(w->Edt_Grupo->Text(), QString());
     QCOMPARE(w->Label8->Caption(), QString("<Todos>"));
@@ -242,7 +233,7 @@ class IncomeStatementChecksTest : public QObject {
     QFETCH(QString, message);
     QFETCH(ui::TMsgDlgType, type);
     chooseFamily(family);
-    typeAndLeave(w->Edt_Grupo, typed);
+    windowtest::TypeAndLeave(w->Edt_Grupo, typed);
     QCOMPARE(w->Label8->Caption(), label);
     if (message.isEmpty()) {
       QCOMPARE(fixture->messages.Count(), 0);
@@ -269,16 +260,16 @@ class IncomeStatementChecksTest : public QObject {
 
   void anotherGroupEmptiesTheGroupsLeftOut() {
     chooseFamily("1");
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     w->MDesconsideraGrupo->SetText("11\n");
     fixture->Host().Exec("insert into norva.clausula_in (chave, numero) values (3, 11)");
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     QCOMPARE(w->MDesconsideraGrupo->Lines().ToStringList(), QStringList({"11"}));
     QCOMPARE(fixture->Keyed(3), QList<double>({11}));
     // Every group of the family (0) shows "<Todos>"; the next group is a new name.
-    typeAndLeave(w->Edt_Grupo, "0");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "0");
     QCOMPARE(w->MDesconsideraGrupo->Lines().ToStringList(), QStringList({"11"}));
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     QCOMPARE(w->MDesconsideraGrupo->Lines().Count(), 0);
     QCOMPARE(fixture->Keyed(3), QList<double>());
   }

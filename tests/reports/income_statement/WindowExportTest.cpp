@@ -63,11 +63,6 @@ const char* const kLucroLiquido =
     "round((:lucro_bruto + :total_despesas) * 100 / nullif(:valor_venda, 0), 5) perc_sobre_faturamento\n"
     "from norva.dual";
 
-void setStatement(db::Query& query, const char* text) {
-  query.Close();
-  query.SQL().SetText(QString::fromUtf8(text));
-}
-
 }  // namespace
 
 class IncomeStatementExportTest : public QObject {
@@ -94,12 +89,12 @@ class IncomeStatementExportTest : public QObject {
   void init() {
     fixture = std::make_unique<WindowFixture>();
     w = &fixture->Open();
-    setStatement(w->Qr_Relatorio, kRelatorio);
-    setStatement(w->Qr_Recebimentos, kRecebimentos);
-    setStatement(w->Qr_Pagamento, kPagamento);
-    setStatement(w->Qr_DespesaContabil, kDespesa);
-    setStatement(w->Qr_LucroBrutoAtualizado, kLucroBrutoAtualizado);
-    setStatement(w->Qr_LucroLiquido, kLucroLiquido);
+    windowtest::SetStatement(w->Qr_Relatorio, kRelatorio);
+    windowtest::SetStatement(w->Qr_Recebimentos, kRecebimentos);
+    windowtest::SetStatement(w->Qr_Pagamento, kPagamento);
+    windowtest::SetStatement(w->Qr_DespesaContabil, kDespesa);
+    windowtest::SetStatement(w->Qr_LucroBrutoAtualizado, kLucroBrutoAtualizado);
+    windowtest::SetStatement(w->Qr_LucroLiquido, kLucroLiquido);
     w->Edt_DataInicio->SetDate(sys::EncodeDate(2026, 1, 1));
     w->Edt_DataFim->SetDate(sys::EncodeDate(2026, 12, 31));
     folder = std::make_unique<QTemporaryDir>();

@@ -1,5 +1,6 @@
 #include "tests/reports/income_statement/WindowFixture.h"
 
+#include "forms/NumEdit.h"
 #include "platform/db/Query.h"
 #include "plugin/RolePassword.h"
 
@@ -100,12 +101,19 @@ const char* const kEchoLucroLiquido =
     "select :lucro_bruto lucro_bruto, :total_despesas total_despesas, :valor_venda valor_venda\n"
     "from norva.dual";
 
-void setStatement(db::Query& query, const char* text) {
+}  // namespace
+
+void TypeAndLeave(TNumEdit* field, const QString& text) {
+  field->SetFocus();
+  field->SelectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+void SetStatement(db::Query& query, const char* text) {
   query.Close();
   query.SQL().SetText(QString::fromUtf8(text));
 }
-
-}  // namespace
 
 WindowFixture::WindowFixture(int company) {
   noPassword_ = std::make_unique<plugintest::ScopedEnvironment>(plugin::kRolePasswordVariable, QByteArray());
@@ -147,12 +155,12 @@ QList<double> WindowFixture::Keyed(int key) {
 }
 
 void WindowFixture::UseEchoStatements() {
-  setStatement(window_->Qr_Relatorio, kEchoRelatorio);
-  setStatement(window_->Qr_Recebimentos, kEchoRecebimentos);
-  setStatement(window_->Qr_Pagamento, kEchoPagamento);
-  setStatement(window_->Qr_DespesaContabil, kEchoDespesaContabil);
-  setStatement(window_->Qr_LucroBrutoAtualizado, kEchoLucroBrutoAtualizado);
-  setStatement(window_->Qr_LucroLiquido, kEchoLucroLiquido);
+  SetStatement(window_->Qr_Relatorio, kEchoRelatorio);
+  SetStatement(window_->Qr_Recebimentos, kEchoRecebimentos);
+  SetStatement(window_->Qr_Pagamento, kEchoPagamento);
+  SetStatement(window_->Qr_DespesaContabil, kEchoDespesaContabil);
+  SetStatement(window_->Qr_LucroBrutoAtualizado, kEchoLucroBrutoAtualizado);
+  SetStatement(window_->Qr_LucroLiquido, kEchoLucroLiquido);
 }
 
 }  // namespace windowtest

@@ -26,7 +26,18 @@ struct IncomeStatementWindowProbe {
   static QString CategoriaCompra(const TF_RDemonstrativoResultadoExercicio& w) { return w.CategoriaCompra; }
 };
 
+class TNumEdit;
+namespace db {
+class Query;
+}
+
 namespace windowtest {
+
+// Types the code into the field and leaves it with Tab, as the user does. Entering the
+// field selects its text, so typing replaces it.
+void TypeAndLeave(TNumEdit* field, const QString& text);
+// Replaces a query's statement (closing it first).
+void SetStatement(db::Query& query, const char* text);
 
 // The window with the report step observed: how often it ran and for which button.
 class ObservedWindow : public TF_RDemonstrativoResultadoExercicio {

@@ -65,13 +65,6 @@ class IncomeStatementSearchTest : public QObject {
   std::unique_ptr<WindowFixture> fixture;
   ObservedWindow* w = nullptr;
 
-  void typeAndLeave(TNumEdit* field, const QString& text) {
-    field->SetFocus();
-    field->SelectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-  }
-
   // Runs `gesture`; when a search dialog shows, notes what it shows and runs `act` on it
   // (cancel when none is given).
   Seen search(const std::function<void()>& gesture,
@@ -109,7 +102,7 @@ class IncomeStatementSearchTest : public QObject {
   QStringList listed(ui::TSpeedButton* button) { return click(button).codes; }
 
   void openFamily(const QString& family) {
-    typeAndLeave(w->Edt_Familia, family);
+    windowtest::TypeAndLeave(w->Edt_Familia, family);
     fixture->messages.Clear();
   }
 
@@ -215,7 +208,7 @@ class IncomeStatementSearchTest : public QObject {
 
   void everyFamilyWritesZeroAndClosesTheGroupControls() {
     openFamily("1");
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     click(w->Btn_PesquisaFamilia, [](TF_PesquisaBase& d) { chooseWithEnter(d, "0"); });
     QCOMPARE(w->Edt_Familia->Value(), 0.0L);
     QCOMPARE(w->Label11->Caption(), QString("<Todas>"));
@@ -227,9 +220,9 @@ class IncomeStatementSearchTest : public QObject {
   }
 
   void cancellingChangesNoField() {
-    typeAndLeave(w->Edt_ContaContabil, "1234");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "1234");
     openFamily("1");
-    typeAndLeave(w->Edt_Grupo, "10");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "10");
     for (ui::TSpeedButton* button : {w->Btn_PesquisaEmpenho, w->Btn_PesquisaFamilia, w->Btn_PesquisaGrupo}) {
       QVERIFY2(click(button).shown, qPrintable(button->Name()));
     }
@@ -327,7 +320,7 @@ class IncomeStatementSearchTest : public QObject {
   }
 
   void theAccountsLeftOutNeverListTheAccountChosen() {
-    typeAndLeave(w->Edt_ContaContabil, "1234");
+    windowtest::TypeAndLeave(w->Edt_ContaContabil, "1234");
     QCOMPARE(listed(w->Btn_PesquisaDesconsiderarConta), QStringList({"501", "1235"}));
   }
 
@@ -335,7 +328,7 @@ class IncomeStatementSearchTest : public QObject {
     w->cbxEmpresa->SetKeyValue(sys::Variant::fromDouble(1));
     openFamily("1500");
     QCOMPARE(listed(w->Btn_PesquisaDesconsiderarGrupo), QStringList({"2001"}));
-    typeAndLeave(w->Edt_Grupo, "2001");
+    windowtest::TypeAndLeave(w->Edt_Grupo, "2001");
     const Seen seen = click(w->Btn_PesquisaDesconsiderarGrupo);
     QCOMPARE(seen.codes, QStringList());
     QVERIFY2(seen.sql.contains("g.codigo_grupo <> 2001\n"), qPrintable(seen.sql));
