@@ -9,6 +9,7 @@
 namespace server::demo {
 
 class BankBook;
+class Insert;
 class Random;
 class SqliteFile;
 
@@ -16,6 +17,15 @@ void WritePayables(SqliteFile& file, std::uint64_t seed, const DemoModel& model,
 void WriteReceivables(SqliteFile& file, std::uint64_t seed, const DemoModel& model, BankBook& bank);
 void WriteBankEntries(SqliteFile& file, std::uint64_t seed, const DemoModel& model, BankBook& bank);
 void WritePendingInconsistencies(SqliteFile& file, const DemoModel& model);
+
+// The inserts of the title tables that the trading and the showcase writers both fill,
+// with the same columns.
+Insert PayableTitles(SqliteFile& file);           // NORVA_FIN.TITULO_PAGAR
+Insert PayableCostSplits(SqliteFile& file);       // NORVA_FIN.CUSTO_TITULO_PAGAR
+Insert PayablePayments(SqliteFile& file);         // NORVA_FIN.PAGAMENTO_TITULO
+Insert ReceivableTitles(SqliteFile& file);        // NORVA_FIN.TITULO_RECEBER
+Insert ReceivableInvoiceLinks(SqliteFile& file);  // NORVA_FIN.RELACIONAMENTO_TITULO_RECEBER
+Insert ReceivableReceipts(SqliteFile& file);      // NORVA_FIN.RECEBIMENTO_TITULO
 
 // What a payment or receipt settles and what it adds or takes off: interest for each day
 // late, a 2% fine past five days, a discount for paying well before the due date.
