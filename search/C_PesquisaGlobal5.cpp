@@ -29,15 +29,7 @@ sys::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int D
 void TF_PesquisaGlobal5::B_LocalizaClick(ui::TObject*) {
   const ui::CursorGuard cursor(ui::crHourGlass, ui::crDefault);
   Pesquisa();
-  switch (pesquisa::ContaLinhas(Query)) {
-    case pesquisa::Linhas::Nenhuma:
-      break;
-    case pesquisa::Linhas::Uma:
-      B_OK->Click();
-      break;
-    case pesquisa::Linhas::Varias:
-      ui::Abort();
-  }
+  pesquisa::ConfirmaLinhaUnica(Query, [this] { B_OK->Click(); });
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen(db::Query&) {

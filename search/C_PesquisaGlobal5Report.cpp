@@ -243,15 +243,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(ui::TObject*) {
   }
   Query.Close();
   Query.Open();
-  switch (pesquisa::ContaLinhas(Query)) {
-    case pesquisa::Linhas::Nenhuma:
-      break;
-    case pesquisa::Linhas::Uma:
-      B_OK->Click();
-      break;
-    case pesquisa::Linhas::Varias:
-      ui::Abort();
-  }
+  pesquisa::ConfirmaLinhaUnica(Query, [this] { B_OK->Click(); });
 }
 
 void TF_PesquisaGlobal5Report::Pesquisar1Click(ui::TObject*) { B_Localiza->Click(); }

@@ -45,16 +45,11 @@ std::unique_ptr<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQ
 void TF_PesquisaMultiplaSelecao5::B_LocalizaClick(ui::TObject*) {
   const ui::CursorGuard cursor(ui::crHourGlass, ui::crDefault);
   Pesquisa();
-  switch (pesquisa::ContaLinhas(QueryConsulta)) {
-    case pesquisa::Linhas::Nenhuma:
-      break;
-    case pesquisa::Linhas::Uma:
-      DBGrid1->SelectedRows().SetCurrentRowSelected(true);
-      B_OK->Click();
-      break;
-    case pesquisa::Linhas::Varias:
-      ui::Abort();
-  }
+  // The one row found is selected, so that it is the row returned.
+  pesquisa::ConfirmaLinhaUnica(QueryConsulta, [this] {
+    DBGrid1->SelectedRows().SetCurrentRowSelected(true);
+    B_OK->Click();
+  });
 }
 
 void TF_PesquisaMultiplaSelecao5::B_SelecionarTudoClick(ui::TObject*) {

@@ -113,6 +113,18 @@ void SubstituiOrderBy(db::SqlLines& sql, const QString& fieldName) {
   TF_Consult_Form5::SubstituiOrdenacao(sql, orderBy < 0 ? sql.Count() : orderBy, fieldName);
 }
 
+void ConfirmaLinhaUnica(db::Query& query, const std::function<void()>& confirma) {
+  switch (ContaLinhas(query)) {
+    case Linhas::Nenhuma:
+      break;
+    case Linhas::Uma:
+      confirma();
+      break;
+    case Linhas::Varias:
+      ui::Abort();
+  }
+}
+
 Linhas ContaLinhas(db::Query& query) {
   if (query.IsEmpty()) return Linhas::Nenhuma;
   query.First();

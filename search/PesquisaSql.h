@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pesquisa {
 
@@ -63,6 +64,9 @@ void SubstituiOrderBy(db::SqlLines& sql, const QString& fieldName);
 enum class Linhas { Nenhuma, Uma, Varias };
 // Walks from the first row and stops at the second.
 Linhas ContaLinhas(db::Query& query);
+// How every search ends: none found, nothing more; exactly one, `confirma` (which
+// presses OK); several, back on the first row and the silent abort.
+void ConfirmaLinhaUnica(db::Query& query, const std::function<void()>& confirma);
 
 // The result's field names, in field order.
 QStringList NomesDosCampos(const db::Query& query);
