@@ -8,7 +8,6 @@
 #include "search/C_PesquisaBase.h"
 
 #include <QScopeGuard>
-#include <QTimer>
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
@@ -208,15 +207,7 @@ QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QStri
   return pesquisa::Predicado(operador, valor);
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(ui::TObject*) {
-  // While FormShow runs the modal loop has not started: a close now would leave the
-  // loop waiting for a window already hidden. The close comes first thing in the loop.
-  if (mostrando_) {
-    okAoMostrar_ = true;
-    return;
-  }
-  SetModalResult(ui::mrOk);
-}
+void TF_PesquisaGlobal5Report::B_OKClick(ui::TObject*) { SetModalResult(ui::mrOk); }
 
 void TF_PesquisaGlobal5Report::B_CancelaClick(ui::TObject*) { SetModalResult(ui::mrCancel); }
 
@@ -268,16 +259,6 @@ void TF_PesquisaGlobal5Report::Word_SearchKeyDown(ui::TObject*, ui::Word& Key, u
 void TF_PesquisaGlobal5Report::FormCreate(ui::TObject*) { LimpaParametros(); }
 
 void TF_PesquisaGlobal5Report::FormShow(ui::TObject*) {
-  mostrando_ = true;
-  okAoMostrar_ = false;
-  const auto shown = qScopeGuard([this] {
-    mostrando_ = false;
-    if (!okAoMostrar_) return;
-    okAoMostrar_ = false;
-    QTimer::singleShot(0, this, [this] {
-      if (Modal() && isVisible()) SetModalResult(ui::mrOk);
-    });
-  });
   if (Tag() == 1) {
     Word_Search->SetFocus();
     Word_Search->SelectAll();

@@ -68,7 +68,7 @@ class TF_PesquisaGlobal5Report : public ui::TForm {
   QString Predicado(const QString& operador, const QString& valor) const;
 
   // OK and cancel: the modal result. OK pressed while FormShow runs (its search found
-  // one row) closes the window once it has shown.
+  // one row) closes the window once it has shown (the form's modal loop sees to it).
   virtual void B_OKClick(ui::TObject* Sender);
   virtual void B_CancelaClick(ui::TObject* Sender);
   // The search. With the status panel shown and neither box checked it only says so.
@@ -151,10 +151,6 @@ class TF_PesquisaGlobal5Report : public ui::TForm {
   pesquisa::ModoCaixa ModoCaixa() const;
   // The status panel is in use for this call.
   bool ComSituacao() const;
-
-  // FormShow is running, and B_OK was pressed meanwhile.
-  bool mostrando_ = false;
-  bool okAoMostrar_ = false;
 };
 
 // The module's one instance (owned by the module's application object), or null.
