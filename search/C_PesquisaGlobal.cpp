@@ -42,9 +42,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal() {
 sys::Variant TF_PesquisaGlobal::Open() {
   const auto closeQuery = qScopeGuard([this] { Query.Close(); });
   if (ShowModal() != ui::mrOk) return sys::Variant::Null();
-  const sys::Variant result = pesquisa::ValorDoCampo(pesquisa::CampoNaPosicao(Query, ResultField));
+  const sys::Variant result = db::VariantOf(pesquisa::CampoNaPosicao(Query, ResultField));
   Results.clear();
-  for (int i = 0; i < Query.FieldCount(); ++i) Results.push_back(pesquisa::ValorDoCampo(Query.Fields()[i]));
+  for (int i = 0; i < Query.FieldCount(); ++i) Results.push_back(db::VariantOf(Query.Fields()[i]));
   return result;
 }
 

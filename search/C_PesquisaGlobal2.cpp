@@ -21,7 +21,7 @@ sys::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int D
   AbreConsulta(SQL, QString());
   PreparaPainel(Style == pgWordSearch, DefaultField, DefaultOperator, false);
   if (ShowModal() != ui::mrOk) return sys::Variant::Null();
-  return pesquisa::ValorDoCampo(pesquisa::CampoNaPosicao(Query, ResultField));
+  return db::VariantOf(pesquisa::CampoNaPosicao(Query, ResultField));
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(ui::TObject*) {

@@ -23,7 +23,7 @@ sys::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int D
   PreparaPainel(Style == pgWordSearch, DefaultField, DefaultOperator, true);
   SetTag(Style == pgWordSearch ? 1 : 0);
   if (ShowModal() != ui::mrOk) return sys::Variant::Null();
-  return pesquisa::ValorDoCampo(pesquisa::CampoNaPosicao(Query, ResultField));
+  return db::VariantOf(pesquisa::CampoNaPosicao(Query, ResultField));
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick(ui::TObject*) {

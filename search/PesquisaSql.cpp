@@ -149,20 +149,6 @@ int PosicaoRowId(const QStringList& names) {
   return -1;
 }
 
-sys::Variant ValorDoCampo(const db::Field& field) {
-  if (field.IsNull()) return sys::Variant::Null();
-  switch (field.DataType()) {
-    case db::FieldType::Float:
-      return sys::Variant::fromDouble(field.AsFloat());
-    case db::FieldType::Integer:
-      return sys::Variant::fromInt64(field.AsInteger());
-    case db::FieldType::DateTime:
-      return sys::Variant::fromDate(field.AsDateTime());
-    default:
-      return sys::Variant::fromString(field.AsString());
-  }
-}
-
 db::Field& CampoNaPosicao(const db::Query& query, int position) {
   if (position < 1 || position > query.FieldCount()) {
     throw ui::EInvalidOperation(

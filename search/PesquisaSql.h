@@ -73,8 +73,6 @@ QStringList NomesDosCampos(const db::Query& query);
 // The position of the last name that is "ROWID" in upper case, -1 when none.
 int PosicaoRowId(const QStringList& names);
 
-// The current row's value of a field, with the field's own type (Null for null).
-sys::Variant ValorDoCampo(const db::Field& field);
 // The field at a 1-based position; outside the result -> EInvalidOperation.
 db::Field& CampoNaPosicao(const db::Query& query, int position);
 

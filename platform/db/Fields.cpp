@@ -224,4 +224,18 @@ void Fields::Build(Query& owner, const std::vector<ColumnInfo>& columns) {
   }
 }
 
+sys::Variant VariantOf(const Field& field) {
+  if (field.IsNull()) return sys::Variant::Null();
+  switch (field.DataType()) {
+    case FieldType::Float:
+      return sys::Variant::fromDouble(field.AsFloat());
+    case FieldType::Integer:
+      return sys::Variant::fromInt64(field.AsInteger());
+    case FieldType::DateTime:
+      return sys::Variant::fromDate(field.AsDateTime());
+    default:
+      return sys::Variant::fromString(field.AsString());
+  }
+}
+
 }  // namespace db

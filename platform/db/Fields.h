@@ -5,6 +5,7 @@
 #include "platform/db/Driver.h"
 #include "platform/db/Value.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Variant.h"
 
 #include <QByteArray>
 #include <QString>
@@ -79,6 +80,10 @@ class Field {
   int displayWidth_;
   bool visible_ = true;
 };
+
+// The field's value as a variant of the field's type: a number, a date or text (Null for
+// null), as the data-aware controls and the search dialogs hand values on.
+sys::Variant VariantOf(const Field& field);
 
 class Fields {
  public:

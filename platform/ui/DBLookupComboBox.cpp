@@ -31,20 +31,6 @@ bool isNumeric(const sys::Variant& value) {
   }
 }
 
-sys::Variant fieldValue(const db::Field& field) {
-  if (field.IsNull()) return sys::Variant::Null();
-  switch (field.DataType()) {
-    case db::FieldType::Float:
-      return sys::Variant::fromDouble(field.AsFloat());
-    case db::FieldType::Integer:
-      return sys::Variant::fromInt64(field.AsInteger());
-    case db::FieldType::DateTime:
-      return sys::Variant::fromDate(field.AsDateTime());
-    default:
-      return sys::Variant::fromString(field.AsString());
-  }
-}
-
 db::Value toDbValue(const sys::Variant& value) {
   if (value.isNull() || value.isEmpty()) return db::Value();
   if (isNumeric(value)) return value.toDouble();
@@ -102,7 +88,7 @@ void TDBLookupComboBox::reload() {
   try {
     for (query->First(); !query->Eof(); query->Next()) {
       addItem(text.DisplayText());
-      keys_.push_back(fieldValue(key));
+      keys_.push_back(db::VariantOf(key));
     }
     query->GotoBookmark(position);
   } catch (...) {
