@@ -6,7 +6,6 @@
 #include "platform/ui/CxGrid.h"
 #include "plugin/DBRoutines.h"
 
-#include <QFile>
 #include <stdexcept>
 
 // The library may start before the static initialisers of its resources have run.
@@ -15,15 +14,6 @@ static void registerModuleResources() { Q_INIT_RESOURCE(erpmodule_resources); }
 namespace {
 
 constexpr QLatin1String kLayout(":/plugin/U_ProcessarContabilizacaoInconsistencia.report.json");
-
-QByteArray readLayout() {
-  QFile file(kLayout);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Não foi possível ler o layout '%1': %2")
-                                 .arg(kLayout, file.errorString())
-                                 .toStdString());
-  return file.readAll();
-}
 
 }  // namespace
 
@@ -45,7 +35,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Q_Inconsistencia.SQL().Add(QStringLiteral("order by i.data,"));
   Q_Inconsistencia.SQL().Add(QStringLiteral("i.especie"));
 
-  report::LoadLayoutFromJson(Relatorio, readLayout(), kLayout);
+  report::LoadLayout(Relatorio, kLayout);
   Relatorio.Pipeline(QStringLiteral("Q_Relatorio")).SetDataSource(&DS_Inconsistencia);
   Relatorio.BindHandler(QStringLiteral("RelatorioBeforePrint"), [this] { RelatorioBeforePrint(); });
 }

@@ -7,7 +7,6 @@
 #include "platform/report/TextElements.h"
 #include "plugin/DBRoutines.h"
 
-#include <QFile>
 #include <stdexcept>
 
 // The module may start before the static initialisers of its resources have run.
@@ -19,16 +18,6 @@ namespace {
 
 constexpr QLatin1String kLayout(":/income_statement/U_RDemonstrativoResultadoExercicio.report.json");
 const QString kExpensePipeline = QStringLiteral("ppBDEPipeline_DespesaContabil");
-
-QByteArray readLayout() {
-  registerLayoutResource();
-  QFile file(kLayout);
-  if (!file.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Não foi possível ler o layout '%1': %2")
-                                 .arg(kLayout, file.errorString())
-                                 .toStdString());
-  return file.readAll();
-}
 
 // "text - name", as the header shows a code beside its name.
 QString codeAndName(const QString& code, const QString& name) { return code + QStringLiteral(" - ") + name; }
@@ -70,7 +59,8 @@ IncomeStatementReport::IncomeStatementReport(const ReportDataSources& sources)
                                       .arg(QLatin1String(pipeline))
                                       .toStdString());
 
-  report::LoadLayoutFromJson(ppReport, readLayout(), kLayout);
+  registerLayoutResource();
+  report::LoadLayout(ppReport, kLayout);
   for (const auto& [pipeline, source] : bindings)
     ppReport.Pipeline(QLatin1String(pipeline)).SetDataSource(source);
   ppReport.BindHandler(QStringLiteral("ppReportBeforePrint"), [this] { ppReportBeforePrint(); });
