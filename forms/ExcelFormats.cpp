@@ -1,5 +1,6 @@
 #include "forms/ExcelFormats.h"
 
+#include "platform/sys/Format.h"
 #include "platform/sys/FormatSettings.h"
 
 #include <QStringList>
@@ -19,24 +20,6 @@ QString quoted(const QString& text) {
     if (!pieces[i].isEmpty()) result += QLatin1Char('"') + pieces[i] + QLatin1Char('"');
   }
   return result;
-}
-
-// Splits at ';' outside quotes.
-QStringList sections(const QString& mask) {
-  QStringList parts{QString()};
-  QChar quote;
-  for (const QChar c : mask) {
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-      quote = c;
-    } else if (c == QLatin1Char(';')) {
-      parts << QString();
-      continue;
-    }
-    parts.last() += c;
-  }
-  return parts;
 }
 
 struct MaskToken {
@@ -206,7 +189,7 @@ QString dateFormat(const QString& mask, int depth) {
 QString ExcelNumberFormat(const QString& floatMask) {
   if (floatMask.isEmpty()) return {};
   QStringList parts;
-  for (const QString& section : sections(floatMask)) parts << numberSection(section);
+  for (const QString& section : sys::FormatFloatSections(floatMask)) parts << numberSection(section);
   return parts.join(QLatin1Char(';'));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/sys/FormatSettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -21,6 +22,9 @@ namespace sys {
 // An empty mask gives FloatToStr.
 QString FormatFloat(const QString& mask, double value);
 QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings);
+// A FormatFloat mask split into its sections at each ';' outside quotes (positive,
+// negative, zero; further ones mean nothing).
+QStringList FormatFloatSections(const QString& mask);
 
 // Fixed decimals, no thousands grouping: FormatFloatFixed(-1.005, 2) = "-1,01".
 QString FormatFloatFixed(double value, int decimals);

@@ -30,27 +30,6 @@ struct MaskSection {
   bool hasDigits = false;
 };
 
-// Splits on ';' outside quotes; at most three sections are meaningful.
-QStringList splitSections(const QString& mask) {
-  QStringList sections;
-  QString current;
-  QChar quote;
-  for (const QChar c : mask) {
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-      quote = c;
-    } else if (c == QLatin1Char(';')) {
-      sections << current;
-      current.clear();
-      continue;
-    }
-    current += c;
-  }
-  sections << current;
-  return sections;
-}
-
 MaskSection parseSection(const QString& text) {
   MaskSection section;
   auto addLiteral = [&](const QString& literal) {
@@ -157,11 +136,31 @@ QString nonFiniteText(double value) {
 
 QString FormatFloat(const QString& mask, double value) { return FormatFloat(mask, value, FormatSettings()); }
 
+QStringList FormatFloatSections(const QString& mask) {
+  QStringList sections;
+  QString current;
+  QChar quote;
+  for (const QChar c : mask) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+    } else if (c == QLatin1Char(';')) {
+      sections << current;
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  sections << current;
+  return sections;
+}
+
 QString FormatFloat(const QString& mask, double value, const TFormatSettings& settings) {
   if (!std::isfinite(value)) return nonFiniteText(value);
   if (mask.isEmpty()) return FloatToStr(value, settings);
 
-  const QStringList sections = splitSections(mask);
+  const QStringList sections = FormatFloatSections(mask);
   const DecimalDigits digits = detail::toDecimalDigits(value);
   const bool useNegativeSection = digits.negative && sections.size() >= 2 && !sections[1].isEmpty();
   const MaskSection section = parseSection(sections[useNegativeSection ? 1 : 0]);
