@@ -3,12 +3,13 @@
 // statement over 2026 (01/01/2026 to 31/12/2026, base date 15/12/2026, the generator's
 // "today") meets every case its statements tell apart that the simulation leaves to chance:
 // a group holding stock that did not move, a group whose only activity is a return, a
-// cancelled bonus shipment, a gift line without value, a direct-application material with a
-// balance, payments, receipts and bank movements at a time of day on the last day of a month
-// and on the base date, a payment scheduled after it, and an account only the head office
-// keeps. They draw from random streams of their own and number on after the rows already
-// written, so every row written before them stays as it was; their output invoices take the
-// head office's series 2, typed at the sales desk.
+// cancelled bonus shipment and a cancelled return, a gift line without value, a
+// direct-application material with a balance, payments, receipts and bank movements at a time
+// of day on the last day of a month and on the base date, a payment scheduled after it, an
+// account only the head office keeps, and a receipt whose title number is that of a payable
+// title converted before the base date. They draw from random streams of their own and number on after the
+// rows already written, so every row written before them stays as it was; their output invoices take the head
+// office's series 2, typed at the sales desk.
 #include "server/demo/DemoModel.h"
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "server/demo/Showcase.h"
 #include "server/demo/SqlWriter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace server::demo {
@@ -33,6 +34,7 @@ struct Payable {
   Cents value = 0;
   Cents fee = 0;
   std::vector<Share> splits;
+  char origin = 0;  // 0: 'M' from a purchase, 'F' typed in the financial module
 };
 
 struct Receivable {
@@ -63,7 +65,12 @@ class ShowcaseFinanceWriter {
         nextSplit_(NextKey(file, "NORVA_FIN.CUSTO_TITULO_PAGAR", "SEQUENCIAL_CUSTO_TITULO_PAGAR")),
         nextPayment_(NextKey(file, "NORVA_FIN.PAGAMENTO_TITULO", "SEQUENCIAL_PAGAMENTO_TITULO")),
         nextReceivable_(NextKey(file, "NORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER")),
-        nextReceipt_(NextKey(file, "NORVA_FIN.RECEBIMENTO_TITULO", "SEQUENCIAL_RECEBIMENTO_TITULO")) {}
+        nextReceipt_(NextKey(file, "NORVA_FIN.RECEBIMENTO_TITULO", "SEQUENCIAL_RECEBIMENTO_TITULO")),
+        conversion_(file, QStringLiteral("NORVA_FIN.CONVERSAO_TITULO_PAGAR"),
+                    {"SEQUENCIAL_CONVERSAO", "CODIGO_EMPRESA", "DATA"}),
+        conversionItem_(file, QStringLiteral("NORVA_FIN.ITEM_CONVERSAO_PAGAR"),
+                        {"SEQUENCIAL_CONVERSAO", "SEQUENCIAL_TITULO_PAGAR"}),
+        nextConversion_(NextKey(file, "NORVA_FIN.CONVERSAO_TITULO_PAGAR", "SEQUENCIAL_CONVERSAO")) {}
 
   void run(const ShowcaseDocuments& documents);
 
@@ -74,12 +81,15 @@ class ShowcaseFinanceWriter {
   void receive(std::int64_t title, const Receivable& receivable, double when);
   void bankEntry(double when, Cents value, bool credit, int history, const QString& complement, int account,
                  std::optional<int> costObject, bool cash);
+  void convertedPayableAndReceivableOfTheSameNumber();
 
   const DemoModel& model_;
   BankBook& bank_;
   Random random_;
   Insert payable_, split_, payment_, receivable_, link_, receipt_;
   std::int64_t nextPayable_, nextSplit_, nextPayment_, nextReceivable_, nextReceipt_;
+  Insert conversion_, conversionItem_;
+  std::int64_t nextConversion_;
 };
 
 std::int64_t ShowcaseFinanceWriter::write(const Payable& title) {
@@ -88,7 +98,10 @@ std::int64_t ShowcaseFinanceWriter::write(const Payable& title) {
                 title.purchase ? SqlValue(std::int64_t{title.purchase}) : SqlValue(Null), title.document,
                 title.installment, static_cast<double>(title.issued), static_cast<double>(title.due),
                 title.issued + 1 + OfficeHours(random_), Money(title.value), 0.0, Money(title.fee),
-                QString(QLatin1Char(title.purchase ? 'M' : 'F')), QStringLiteral("A")});
+                QString(QLatin1Char(title.origin     ? title.origin
+                                    : title.purchase ? 'M'
+                                                     : 'F')),
+                QStringLiteral("A")});
   std::vector<Cents> weights;
   for (const Share& share : title.splits) weights.push_back(share.weight);
   const std::vector<Cents> values = Apportion(title.value, weights);
@@ -256,6 +269,49 @@ void ShowcaseFinanceWriter::run(const ShowcaseDocuments& documents) {
             true);
   bankEntry(At(today, 14, 30), random_.between(8000, 25000), true, history::kScrapSale,
             QStringLiteral("Venda de aparas de papelão"), account::kReimbursements, std::nullopt, true);
+
+  convertedPayableAndReceivableOfTheSameNumber();
+}
+
+// Payables and receivables are numbered by sequences of their own, so a payable title and a
+// receivable title may carry the same number. Here they do: both take the next number free in
+// both tables. The payable, a forklift overhaul, was converted in September into a title due in
+// 2027 and is not paid; the receivable, a customer's refund of the pallets it kept, was
+// received in October.
+void ShowcaseFinanceWriter::convertedPayableAndReceivableOfTheSameNumber() {
+  const std::int64_t shared = std::max(nextPayable_, nextReceivable_);
+  nextPayable_ = shared;
+  nextReceivable_ = shared;
+
+  const Payable overhaul{.supplier = supplier::kForkliftService,
+                         .kind = titlekind::kNotaFiscal,
+                         .document = QStringLiteral("REVISAO-EMPILHADEIRA"),
+                         .issued = dayOf(2026, 8, 20),
+                         .due = dayOf(2026, 9, 21),
+                         .value = random_.between(380000, 520000),
+                         .splits = {{account::kMaintenance, costobject::kLogistics, 1}}};
+  const std::int64_t converted = write(overhaul);
+  const Day convertedOn = dayOf(2026, 9, 23);
+  const std::int64_t conversion = nextConversion_++;
+  conversion_.row({conversion, kHeadOffice, static_cast<double>(convertedOn)});
+  conversionItem_.row({conversion, converted});
+  write(Payable{.supplier = overhaul.supplier,
+                .kind = titlekind::kDuplicata,
+                .document = QStringLiteral("REN-REVISAO-EMPILHADEIRA"),
+                .issued = convertedOn,
+                .due = dayOf(2027, 1, 22),
+                .value = PercentOf(overhaul.value, 103.0),
+                .splits = {{account::kMaintenance, costobject::kLogistics, 1}},
+                .origin = 'C'});
+
+  const Receivable refund{.customer = model_.company(kHeadOffice).customers.front(),
+                          .document = QStringLiteral("RESSARC-PALETES-10/2026"),
+                          .issued = dayOf(2026, 10, 5),
+                          .due = dayOf(2026, 10, 20),
+                          .value = random_.between(60000, 140000),
+                          .expenseAccount = account::kReimbursements,
+                          .costObject = costobject::kLogistics};
+  receive(write(refund, settlement::kDepositD), refund, refund.due);
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ ShowcaseDocuments WriteShowcaseTrade(SqliteFile& file, std::uint64_t seed, DemoM
                {saleLine(productOf(model, basket.code), 40, warehouse), gift});
   documents.giftSale = model.sales.back();
 
+  // A return of baskets typed for the wrong customer and cancelled: nothing comes back.
+  sales.record(kHeadOffice, random.pick(head.customers), ordercategory::kReturn, today, 'C',
+               {saleLine(productOf(model, basket.code), 6, warehouse)});
+
   stock.writeStockRecords();
   return documents;
 }

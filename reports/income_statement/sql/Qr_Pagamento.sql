@@ -1,4 +1,5 @@
-/* Acréscimos pagos a fornecedores e descontos obtidos deles. */
+/* Acréscimos pagos a fornecedores e descontos obtidos deles.
+   O último dia do período e a data base contam inteiros, a qualquer hora (data < dia + 1). */
 select nvl(sum(rel.acrescimo),0) pagamento_acrescimo,
        nvl(sum(rel.desconto),0) pagamento_desconto
   from (/* Pagamentos de títulos */
@@ -13,8 +14,9 @@ select nvl(sum(rel.acrescimo),0) pagamento_acrescimo,
            and tit.origem in ('M')
            and tit.situacao_aprovacao = 'A'
            and tit.codigo_empresa = :codigo_empresa
-           and pag.data <= :data_base
-           and pag.data between :data_inicial and :data_final
+           and pag.data < :data_base + 1
+           and pag.data >= :data_inicial
+           and pag.data < :data_final + 1
         union all
         /* Pagamentos de faturas */
         select tit.sequencial_titulo_pagar,
@@ -30,8 +32,9 @@ select nvl(sum(rel.acrescimo),0) pagamento_acrescimo,
            and tit.situacao_aprovacao = 'A'
            and tit.codigo_empresa = :codigo_empresa
            and tb.tipo <> 'V'
-           and pag.data <= :data_base
-           and pag.data between :data_inicial and :data_final
+           and pag.data < :data_base + 1
+           and pag.data >= :data_inicial
+           and pag.data < :data_final + 1
         union all
         /* Títulos com abatimento */
         select tit.sequencial_titulo_pagar,
@@ -45,5 +48,6 @@ select nvl(sum(rel.acrescimo),0) pagamento_acrescimo,
            and tit.situacao_aprovacao = 'A'
            and tit.codigo_empresa = :codigo_empresa
            and tit.abatimento > 0
-           and tit.data_emissao <= :data_base
-           and tit.data_emissao between :data_inicial and :data_final) rel
+           and tit.data_emissao < :data_base + 1
+           and tit.data_emissao >= :data_inicial
+           and tit.data_emissao < :data_final + 1) rel

@@ -1,6 +1,7 @@
 /* Acréscimos recebidos de clientes e descontos e abatimentos concedidos a eles.
    rec: os recebimentos do período somados por título; inst: os abatimentos de cada título,
-   somados uma vez por título, por mais recebimentos que ele tenha no período. */
+   somados uma vez por título, por mais recebimentos que ele tenha no período.
+   O último dia do período e a data base contam inteiros, a qualquer hora (data < dia + 1). */
 select nvl(sum(acrescimo),0) acrescimo,
        nvl(sum(desconto),0) + nvl(sum(abatimento),0) desconto
   from (select x.sequencial_titulo_receber,
@@ -12,8 +13,9 @@ select nvl(sum(acrescimo),0) acrescimo,
                   from norva_fin.recebimento_titulo r
                   join norva_fin.titulo_receber t on r.sequencial_titulo_receber = t.sequencial_titulo_receber
                   join norva_fin.especie_titulo e on e.codigo_especie_titulo = t.codigo_especie_titulo
-                 where r.data <= :data_base
-                   and r.data between :data_inicial and :data_final
+                 where r.data < :data_base + 1
+                   and r.data >= :data_inicial
+                   and r.data < :data_final + 1
                    and t.codigo_empresa_local = decode(:codigo_empresa_local,0, t.codigo_empresa_local, :codigo_empresa_local)
                    and t.codigo_empresa = :codigo_empresa
                    and not exists (select 1
@@ -28,8 +30,9 @@ select nvl(sum(acrescimo),0) acrescimo,
                   from norva_fin.recebimento_titulo_cheque r
                   join norva_fin.titulo_receber t on r.sequencial_titulo_receber = t.sequencial_titulo_receber
                   join norva_fin.especie_titulo e on e.codigo_especie_titulo = t.codigo_especie_titulo
-                 where r.data <= :data_base
-                   and r.data between :data_inicial and :data_final
+                 where r.data < :data_base + 1
+                   and r.data >= :data_inicial
+                   and r.data < :data_final + 1
                    and t.codigo_empresa_local = decode(:codigo_empresa_local,0, t.codigo_empresa_local, :codigo_empresa_local)
                    and t.codigo_empresa = :codigo_empresa
                    and not exists (select 1
@@ -46,8 +49,9 @@ select nvl(sum(acrescimo),0) acrescimo,
                   join norva_fin.titulo_receber t on r.sequencial_titulo_receber = t.sequencial_titulo_receber
                   join norva_fin.especie_titulo e on e.codigo_especie_titulo = t.codigo_especie_titulo
                  where b.tipo in ('D', 'F', 'N')
-                   and r.data <= :data_base
-                   and r.data between :data_inicial and :data_final
+                   and r.data < :data_base + 1
+                   and r.data >= :data_inicial
+                   and r.data < :data_final + 1
                    and t.codigo_empresa_local = decode(:codigo_empresa_local,0, t.codigo_empresa_local, :codigo_empresa_local)
                    and t.codigo_empresa = :codigo_empresa
                    and not exists (select 1
@@ -65,7 +69,7 @@ select nvl(sum(acrescimo),0) acrescimo,
                        join norva_fin.titulo_receber t on t.sequencial_titulo_receber = i.sequencial_titulo_receber
                        join norva_fin.instrucao_cobranca ic on ic.codigo_instrucao_cobranca = i.codigo_instrucao_cobranca
                        join norva_fin.parametros p on p.codigo_empresa = t.codigo_empresa
-                      where i.data <= :data_base
+                      where i.data < :data_base + 1
                         and not exists (select 1
                                           from norva_fin.relacionamento_titulo_receber rtr
                                           join norva_mat.nota_saida ns on ns.sequencial_nota_saida = rtr.sequencial_nota_saida
@@ -81,7 +85,8 @@ select nvl(sum(acrescimo),0) acrescimo,
                         and not exists (select 1
                                           from norva_fin.recebimento_titulo r
                                          where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                                           and r.data between :data_inicial and :data_final
+                                           and r.data >= :data_inicial
+                                           and r.data < :data_final + 1
                                            and nvl(r.desconto1, 0) + nvl(r.desconto2, 0) =
                                                to_number(case when i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                                                               then i.complemento end)
@@ -89,7 +94,8 @@ select nvl(sum(acrescimo),0) acrescimo,
                                         select 1
                                           from norva_fin.recebimento_titulo_cheque r
                                          where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                                           and r.data between :data_inicial and :data_final
+                                           and r.data >= :data_inicial
+                                           and r.data < :data_final + 1
                                            and nvl(r.desconto1, 0) + nvl(r.desconto2, 0) =
                                                to_number(case when i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                                                               then i.complemento end)
@@ -97,7 +103,8 @@ select nvl(sum(acrescimo),0) acrescimo,
                                         select 1
                                           from norva_fin.recebimento_fatura r
                                          where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                                           and r.data between :data_inicial and :data_final
+                                           and r.data >= :data_inicial
+                                           and r.data < :data_final + 1
                                            and nvl(r.desconto1, 0) + nvl(r.desconto2, 0) =
                                                to_number(case when i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                                                               then i.complemento end))
@@ -109,7 +116,7 @@ select nvl(sum(acrescimo),0) acrescimo,
                        join norva_fin.titulo_receber t on t.sequencial_titulo_receber = i.sequencial_titulo_receber
                        join norva_fin.instrucao_cobranca ic on ic.codigo_instrucao_cobranca = i.codigo_instrucao_cobranca
                        join norva_fin.parametros p on p.codigo_empresa = t.codigo_empresa
-                      where i.data <= :data_base
+                      where i.data < :data_base + 1
                         and not exists (select 1
                                           from norva_fin.relacionamento_titulo_receber rtr
                                           join norva_mat.nota_saida ns on ns.sequencial_nota_saida = rtr.sequencial_nota_saida

@@ -1,6 +1,7 @@
 /* Demonstrativo do Resultado do Exercício: estoque inicial, compras, vendas e estoque final
    por grupo de estoque, com o custo das mercadorias vendidas e o lucro bruto.
-   fat: vendas faturadas por linha; dev: devoluções e bonificações por linha. */
+   fat: vendas faturadas por linha; dev: devoluções e bonificações por linha, sem as notas
+   canceladas, como nas faturadas. */
 with fat as (
   select y.sequencial_linha,
          y.codigo_familia,
@@ -106,6 +107,7 @@ dev as (
                     left join norva_ven.produto pr on pr.sequencial_produto = pm.sequencial_produto
                    where rvf.operacao_categoria like 'D'
                      and ((rvf.quantidade_devolvida <> 0) or (nvl(rvf.peso_devolvido,0) <> 0))
+                     and rvf.situacao_nota <> 'C'
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                      and exists (select 1 from norva.dual where :tipo = 'T'
@@ -153,6 +155,7 @@ dev as (
                                 group by p.codigo_material) pm on pm.codigo_material = m.codigo_material
                     left join norva_ven.produto pr on pr.sequencial_produto = pm.sequencial_produto
                    where rvf.operacao_categoria like 'B'
+                     and rvf.situacao_nota <> 'C'
                      and rvf.codigo_empresa = decode(nvl(:codigo_empresa,0),0,rvf.codigo_empresa,:codigo_empresa)
                      and rvf.data_faturamento between trunc(to_date(:data_inicial)) and trunc(to_date(:data_final))+0.99999
                      and exists (select 1 from norva.dual where :tipo = 'T'

@@ -49,8 +49,9 @@ Table ExpenseTable(const std::vector<Expense>& rows) {
   double total = 0;
   for (const Expense& e : rows) total += e.saldo;
   for (const Expense& e : rows)
-    table.rows.push_back({e.conta, textOrNull(e.nomeConta), codeOrNull(e.objeto), textOrNull(e.nomeObjeto),
-                          e.credito, e.debito, e.saldo, total, e.percentual, e.linha, 0.0});
+    table.rows.push_back({codeOrNull(e.conta), textOrNull(e.nomeConta), codeOrNull(e.objeto),
+                          textOrNull(e.nomeObjeto), e.credito, e.debito, e.saldo, total, e.percentual,
+                          e.linha, 0.0});
   return table;
 }
 

@@ -17,7 +17,7 @@ using reporttest::Table;
 // Letter landscape with 6.35 mm margins: text x on the page = margin + x in the layout.
 inline constexpr double kMargin = 6.35;
 
-// One expense row: account, cost object (0 = none), credit, debit, balance, share,
+// One expense row: account (0 = none), cost object (0 = none), credit, debit, balance, share,
 // line number within the cost object.
 struct Expense {
   double conta;

@@ -377,6 +377,20 @@ TEST(Expenses, SubtotalRulesByLinesOfTheCostObject) {
   }
 }
 
+// The rows without a cost object end with the row whose account is missing from the chart,
+// numbered last as it prints last: the footer shows every subtotal.
+TEST(Expenses, FullFooterWhenTheLastLineOfTheCostObjectHasNoAccount) {
+  Statement s;
+  s.SetExpenses({{101, "ALUGUEL", 0, "Sem Objeto de Custo", 20, -100, -80, 40, 1},
+                 {0, nullptr, 0, "Sem Objeto de Custo", 0, -120, -120, 60, 2}});
+  const auto pages = s.Run(kEverything);
+  EXPECT_EQ(LineAt(*pages, 0, kExpenseRowsTop + 3.2 + 0.1),
+            QStringList({"Sem Objeto de Custo", "0,00", "-120,00", "-120,00", "60,000"}));
+  const double footer = kExpenseRowsTop + 2 * 3.2;
+  EXPECT_EQ(LineAt(*pages, 0, footer + 0.8), QStringList({"20,00", "-220,00", "-200,00", "100,000"}));
+  EXPECT_EQ(RulesBetween(*pages, 0, footer, footer + 1, 13.2).size(), 4u);
+}
+
 TEST(Expenses, StockCaptionsLeaveContinuationPagesAndComeBackForTheNextRun) {
   Statement s;
   s.SetExpenses(ManyExpenses(120));

@@ -302,6 +302,52 @@ TEST_F(Expenses, TitlesConvertedByTheBaseDateLeaveOnlyBankMovementsAndLaterConve
   EXPECT_EQ(Rows(parameters), QStringList({"500|||0|-500|-500", "502|||0|-100|-100"}));
 }
 
+TEST_F(Expenses, AReceiptWhoseNumberIsThatOfAConvertedPayableStillCounts) {
+  // Payable title 5, paid on 10/03 and converted on 15/03: its payment is left out.
+  Add(Payable{.titulo = 5,
+              .valor = 300,
+              .vencimento = Day(2023, 3, 10),
+              .emissao = Day(2023, 3, 1),
+              .criacao = Day(2023, 3, 1)});
+  CostSplit(5, 502, {}, 300);
+  Add(Payment{.titulo = 5, .data = Day(2023, 3, 10), .liquido = 300});
+  Script(QStringLiteral(
+             "insert into norva_fin.conversao_titulo_pagar (sequencial_conversao, codigo_empresa, data) "
+             "values (1, 1, %1);\n"
+             "insert into norva_fin.item_conversao_pagar (sequencial_conversao, sequencial_titulo_pagar) "
+             "values (1, 5)")
+             .arg(Day(2023, 3, 15)));
+  // Receivable title 5, received on 12/03: its credit of 250 stays.
+  Add(Receivable{.titulo = 5, .vencimento = Day(2023, 3, 12), .empenho = 502});
+  Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 5, .data = Day(2023, 3, 12), .liquido = 250});
+  RunParameters parameters;
+  parameters.bankDebits = true;
+  parameters.credits = true;
+  EXPECT_EQ(Rows(parameters), QStringList({kTitle1Account500, kTitle1Account501, "502|||250|0|250"}));
+}
+
+TEST_F(Expenses, LinesOfACostObjectNumberedInPrintOrderUpToTheNullAccount) {
+  // Title 8: 90 to account 502, 60 to account 500 and 30 to an account missing from the
+  // chart, none with a cost object; paid in full.
+  Add(Payable{.titulo = 8,
+              .valor = 180,
+              .vencimento = Day(2023, 3, 14),
+              .emissao = Day(2023, 3, 1),
+              .criacao = Day(2023, 3, 1)});
+  CostSplit(8, 502, {}, 90);
+  CostSplit(8, 777, {}, 30);
+  CostSplit(8, 500, {}, 60);
+  Add(Payment{.titulo = 8, .data = Day(2023, 3, 14), .liquido = 180});
+  RunParameters parameters;
+  parameters.costObjects = true;
+  EXPECT_EQ(Rows(parameters),
+            QStringList({"500|1|Administrativo|0|-600|-600", "501|2|Comercial|0|-400|-400",
+                         "500||Sem Objeto de Custo|0|-60|-60", "502||Sem Objeto de Custo|0|-90|-90",
+                         "||Sem Objeto de Custo|0|-30|-30"}));
+  const double lines[] = {1, 1, 1, 2, 3};
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(Column(row + 1, "LINHA_OBJETO_CUSTO"), lines[row]) << row;
+}
+
 TEST_F(Expenses, AnAccountMissingFromTheChartStaysUnlessTheAccountFilterLeavesItOut) {
   Add(Payable{.titulo = 9,
               .valor = 80,

@@ -54,6 +54,7 @@ class CustomerReceipts : public StatementsTest {
                 .desconto1 = 100,
                 .tipoBaixa = 4});  // settled by a linked invoice
     Add(Receivable{.titulo = 4});
+    // Received at noon of the period's last day, which counts whole.
     Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 4, .data = Day(2023, 3, 31, 12), .acrescimo1 = 7});
     Add(Receivable{.titulo = 6, .empresaLocal = 2});
     Add(Receipt{.source = ReceiptSource::Titulo,
@@ -92,8 +93,8 @@ TEST_F(CustomerReceipts, SurchargesAndDiscountsOfTheThreeReceiptSources) {
   cutOff.dataBase = Day(2023, 3, 11);
   // Without any abatement the discounts still count: 10 + 2 + 1 (+ 30 of local company 2).
   const Case cases[] = {
-      {"todas as empresas locais", base, {5 + 3 + 4 + 0.5 + 20, 10 + 2 + 1 + 30}},
-      {"empresa local 1", local1, {12.5, 13}},
+      {"todas as empresas locais", base, {5 + 3 + 4 + 0.5 + 7 + 20, 10 + 2 + 1 + 30}},
+      {"empresa local 1", local1, {19.5, 13}},
       {"empresa local 2", local2, {20, 30}},
       {"empresa 0 não seleciona nada", allCompanies, {0, 0}},
       {"empresa 2", company2, {1000, 0}},
@@ -325,6 +326,55 @@ TEST_F(StatementsTest, TheChainCarriesEachFigureIntoTheNextQuery) {
   EXPECT_NEAR(Number(chain_->lucroLiquido, "LUCRO_BRUTO"), 928.32, 1e-9);
   EXPECT_NEAR(Number(chain_->lucroLiquido, "LUCRO_LIQUIDO"), 328.32, 1e-9);
   EXPECT_NEAR(Number(chain_->lucroLiquido, "PERC_SOBRE_FATURAMENTO"), 328.32 / 930 * 100, 1e-9);
+}
+
+TEST_F(StatementsTest, TheLastDayAndTheBaseDateCountWholeAtAnyTimeOfDay) {
+  // Period March, base date 31/03: every record below is dated on 31/03 at a time of day,
+  // except the receipt of title 2, at the first moment of 01/04.
+  Add(Receivable{.titulo = 1, .vencimento = Day(2023, 3, 31), .empenho = 502});
+  Add(Receipt{.source = ReceiptSource::Titulo,
+              .titulo = 1,
+              .data = Day(2023, 3, 31, 15, 10),
+              .acrescimo1 = 7,
+              .desconto1 = 2,
+              .liquido = 100});
+  Add(Receivable{.titulo = 2, .vencimento = Day(2023, 3, 31), .empenho = 502});
+  Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 2, .data = Day(2023, 4, 1), .acrescimo1 = 50});
+  Add(Payable{.titulo = 3,
+              .valor = 400,
+              .vencimento = Day(2023, 3, 31),
+              .emissao = Day(2023, 3, 1),
+              .criacao = Day(2023, 3, 1)});
+  CostSplit(3, 500, {}, 400);
+  Add(Payment{
+      .titulo = 3, .data = Day(2023, 3, 31, 10, 20), .liquido = 400, .acrescimo1 = 5, .desconto1 = 6});
+  Add(BankMovement{.id = 1, .especie = "DB", .valor = 30, .data = Day(2023, 3, 31, 17, 5)});
+  // Title 4, paid on 20/03, converted into another at 14:00 of the base date: left out.
+  Add(Payable{.titulo = 4,
+              .valor = 200,
+              .vencimento = Day(2023, 3, 20),
+              .emissao = Day(2023, 3, 1),
+              .criacao = Day(2023, 3, 1)});
+  CostSplit(4, 501, {}, 200);
+  Add(Payment{.titulo = 4, .data = Day(2023, 3, 20), .liquido = 200});
+  Script(QStringLiteral(
+             "insert into norva_fin.conversao_titulo_pagar (sequencial_conversao, codigo_empresa, data) "
+             "values (1, 1, %1);\n"
+             "insert into norva_fin.item_conversao_pagar (sequencial_conversao, sequencial_titulo_pagar) "
+             "values (1, 4)")
+             .arg(Day(2023, 3, 31, 14)));
+
+  RunParameters parameters;
+  parameters.dataBase = Day(2023, 3, 31);
+  parameters.bankDebits = true;
+  parameters.credits = true;
+  Run(parameters);
+  EXPECT_NEAR(Receipts(*chain_).first, 7, 1e-9);
+  EXPECT_NEAR(Receipts(*chain_).second, 2, 1e-9);
+  EXPECT_NEAR(Payments(*chain_).first, 5, 1e-9);
+  EXPECT_NEAR(Payments(*chain_).second, 6, 1e-9);
+  // Title 3's payment; the bank debit 30 and title 1's credit 100 on account 502.
+  EXPECT_EQ(ExpenseRows(), QStringList({"500|||0|-400|-400", "502|||100|-30|70"}));
 }
 
 TEST_F(StatementsTest, DataBaseCutsOffEveryFinancialRecord) {

@@ -214,8 +214,10 @@ TEST_F(StatementsTest, SalesNetOfReturnsAndBonusShipments) {
   Add(SalesLine{.invoice = 7, .produto = 1, .material = 1001, .quantidade = 5, .peso = 5, .valor = 150});
   SalesInvoice(8, 3, "N", Day(2023, 3, 26));  // bonus shipment
   Add(SalesLine{.invoice = 8, .produto = 1, .material = 1001, .quantidade = 2, .peso = 2, .valor = 60});
-  SalesInvoice(9, 3, "C", Day(2023, 3, 27));  // cancelled bonus shipment: still subtracted
+  SalesInvoice(9, 3, "C", Day(2023, 3, 27));  // cancelled bonus shipment: not subtracted
   Add(SalesLine{.invoice = 9, .produto = 1, .material = 1001, .quantidade = 1, .peso = 1, .valor = 30});
+  SalesInvoice(12, 2, "C", Day(2023, 3, 29));  // cancelled return: not subtracted
+  Add(SalesLine{.invoice = 12, .produto = 1, .material = 1001, .quantidade = 7, .peso = 7, .valor = 210});
   SalesInvoice(10, 2, "N", Day(2023, 3, 28));  // group 300's only activity: a return
   Add(SalesLine{.invoice = 10, .produto = 4, .material = 3001, .quantidade = 4, .peso = 4, .valor = 80});
   SalesInvoice(11, 1, "N", Day(2023, 4, 1));  // after the window
@@ -224,16 +226,16 @@ TEST_F(StatementsTest, SalesNetOfReturnsAndBonusShipments) {
   Run();
   const auto groups = Groups();
   ASSERT_EQ(groups.size(), 2u);
-  // 30 + 4 + 1 + 3 - 5 - 2 - 1; 30 + 8 + 1 + 3 - 5 - 2 - 1; 930 + 40 + 12 - 150 - 60 - 30
-  ExpectColumns(groups.at(100), {{"VENDA_QUANTIDADE", 30}, {"VENDA_PESO", 34}, {"VENDA_VALOR", 742}},
+  // 30 + 4 + 1 + 3 - 5 - 2; 30 + 8 + 1 + 3 - 5 - 2; 930 + 40 + 12 - 150 - 60
+  ExpectColumns(groups.at(100), {{"VENDA_QUANTIDADE", 31}, {"VENDA_PESO", 35}, {"VENDA_VALOR", 772}},
                 "grupo 100");
   ExpectColumns(groups.at(300),
                 {{"VENDA_QUANTIDADE", -4},
                  {"VENDA_PESO", -4},
                  {"VENDA_VALOR", -80},
                  {"SALDO", 0},
-                 {"VALOR_TOTAL_VENDA", 662},
-                 {"LUCRO_BRUTO", 662}},
+                 {"VALOR_TOTAL_VENDA", 692},
+                 {"LUCRO_BRUTO", 692}},
                 "grupo 300");
 }
 

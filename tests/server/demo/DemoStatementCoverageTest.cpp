@@ -87,6 +87,7 @@ const Case kGrossProfit[] = {
     {"returns", "SELECT count(*) FROM invoiced WHERE operation = 'D'"},
     {"bonus shipments", "SELECT count(*) FROM invoiced WHERE operation = 'B' AND situation = 'N'"},
     {"a cancelled bonus shipment", "SELECT count(*) FROM invoiced WHERE operation = 'B' AND situation = 'C'"},
+    {"a cancelled return", "SELECT count(*) FROM invoiced WHERE operation = 'D' AND situation = 'C'"},
     {"cancelled and fully returned sales",
      "SELECT count(DISTINCT situation) = 2 FROM invoiced WHERE operation = 'V' AND situation IN ('C', 'R')"},
     {"shipments", "SELECT count(*) FROM invoiced WHERE operation = 'R' AND situation = 'N'"},
@@ -199,6 +200,13 @@ const Case kExpenses[] = {
      " FROM \"NORVA_FIS.CONTA_CONTABIL\" b WHERE b.CODIGO_EMPRESA = 2 AND b.CONTA = a.CONTA))"},
     {"a paid title converted before the base date",
      "SELECT count(*) FROM run, paid t WHERE t.SEQUENCIAL_TITULO_PAGAR IN (SELECT i.SEQUENCIAL_TITULO_PAGAR"
+     " FROM \"NORVA_FIN.ITEM_CONVERSAO_PAGAR\" i JOIN \"NORVA_FIN.CONVERSAO_TITULO_PAGAR\" c"
+     " USING (SEQUENCIAL_CONVERSAO) WHERE c.DATA <= run.base)"},
+    {"a received title numbered as a payable converted before the base date",
+     "SELECT count(*) FROM run, \"NORVA_FIN.RECEBIMENTO_TITULO\" r"
+     " JOIN \"NORVA_FIN.TITULO_RECEBER\" t USING (SEQUENCIAL_TITULO_RECEBER)"
+     " WHERE t.CODIGO_EMPRESA = run.company AND t.ORIGEM <> 'F' AND r.DATA BETWEEN run.first AND run.base"
+     " AND t.SEQUENCIAL_TITULO_RECEBER IN (SELECT i.SEQUENCIAL_TITULO_PAGAR"
      " FROM \"NORVA_FIN.ITEM_CONVERSAO_PAGAR\" i JOIN \"NORVA_FIN.CONVERSAO_TITULO_PAGAR\" c"
      " USING (SEQUENCIAL_CONVERSAO) WHERE c.DATA <= run.base)"},
     {"bank and cash debits and credits of their own, with an expense account",

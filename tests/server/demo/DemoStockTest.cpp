@@ -82,7 +82,7 @@ TEST(DemoStock, DocumentsMoveTheStock) {
        "   AND c.UNIDADE_ORIGEM = p.CODIGO_UNIDADE_MEDIDA"
        " WHERE n.SITUACAO <> 'C' AND k.OPERACAO <> 'D' AND i.QUANTIDADE > 0",
        "NS"},
-      {"returns bring their items back",
+      {"returns not cancelled bring their items back",
        "SELECT n.CODIGO_EMPRESA, i.CODIGO_ALMOXARIFADO, i.CODIGO_MATERIAL, n.DATA_EMISSAO,"
        " i.QUANTIDADE * coalesce(c.FATOR, 1)"
        " FROM \"NORVA_MAT.NOTA_SAIDA\" n JOIN \"NORVA_MAT.ITEM_NOTA_SAIDA\" i USING (SEQUENCIAL_NOTA_SAIDA)"
@@ -90,7 +90,7 @@ TEST(DemoStock, DocumentsMoveTheStock) {
        " JOIN \"NORVA_VEN.PRODUTO\" p USING (SEQUENCIAL_PRODUTO)"
        " LEFT JOIN \"NORVA_MAT.CONVERSAO_UNIDADE\" c ON c.CODIGO_MATERIAL = p.CODIGO_MATERIAL"
        "   AND c.UNIDADE_ORIGEM = p.CODIGO_UNIDADE_MEDIDA"
-       " WHERE k.OPERACAO = 'D'",
+       " WHERE n.SITUACAO <> 'C' AND k.OPERACAO = 'D'",
        "DV"},
   };
   const auto& sql = SharedSql();
