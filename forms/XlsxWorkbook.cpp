@@ -218,7 +218,8 @@ void XlsxWorkbook::Write(const QString& path) const {
       workbook.reset();
       throw EExportError(messages.With(QString::fromUtf8(error.what())));
     }
-    if (const lxw_error error = workbook_close(workbook.release())) fail(path, messages.With(libraryError(error)));
+    if (const lxw_error error = workbook_close(workbook.release()))
+      fail(path, messages.With(libraryError(error)));
   });
   file.Commit();
 }

@@ -116,6 +116,8 @@ OutputFile::OutputFile(const QString& path, OutputOptions options)
     sweepStale();
     createTemporary();
   } catch (...) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    removeTemporary();
     ::close(folder_);
     throw;
   }
@@ -137,13 +139,16 @@ void OutputFile::createTemporary() {
     QByteArray name = temporaryPrefix(base_);
     for (int i = 0; i < kRandomLength; ++i)
       name += kRandomCharacters[QRandomGenerator::system()->bounded(int(sizeof kRandomCharacters) - 1)];
+    // Removed on a signal from the moment it exists: registered before it is created.
+    std::vector<std::unique_ptr<SignalRemoval>> removals;
+    removals.push_back(std::make_unique<SignalRemoval>(folder_, name));
+    for (const QByteArray& companion : options_.companions)
+      removals.push_back(std::make_unique<SignalRemoval>(folder_, name + companion));
     descriptor_ = ::openat(folder_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ < 0 && errno == EEXIST) continue;
     if (descriptor_ < 0) RaiseWriteError(named_, SystemErrorText(errno));
     temporary_ = name;
-    removals_.push_back(std::make_unique<SignalRemoval>(folder_, temporary_));
-    for (const QByteArray& companion : options_.companions)
-      removals_.push_back(std::make_unique<SignalRemoval>(folder_, temporary_ + companion));
+    removals_ = std::move(removals);
     if (replacing && ::fchmod(descriptor_, previous.st_mode & 07777) != 0)
       RaiseWriteError(named_, SystemErrorText(errno));
     return;

@@ -545,7 +545,8 @@ void WriteStatementWorkbook(files::OutputFile& file, const StatementQueries& que
                                      .arg(QString::fromUtf8(lxw_strerror(refused.error)))) +
                        QStringLiteral(". O arquivo anterior não foi alterado"));
       }
-      if (!built) Fail(path, messages.With(QStringLiteral("a biblioteca de planilhas não concluiu o arquivo")));
+      if (!built)
+        Fail(path, messages.With(QStringLiteral("a biblioteca de planilhas não concluiu o arquivo")));
     });
   });
 }

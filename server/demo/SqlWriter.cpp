@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, const QString& what) {
   const QString cause = (sqlite3_errcode(db) & 0xff) == SQLITE_FULL ? QStringLiteral("disco cheio")
-                                                                     : QString::fromUtf8(sqlite3_errmsg(db));
+                                                                    : QString::fromUtf8(sqlite3_errmsg(db));
   const QString message = QStringLiteral("%1: %2").arg(what, cause);
   throw std::runtime_error(message.toStdString());
 }
