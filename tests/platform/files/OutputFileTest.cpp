@@ -63,29 +63,29 @@ class OutputFileTest : public ::testing::Test {
 TEST_F(OutputFileTest, TheFileAtTheEndOfTheTargetIsReplacedAndLinksStayLinks) {
   struct Case {
     const char* name;
-    std::function<void(OutputFileTest&)> prepare;
+    std::function<void()> prepare;
     const char* named;    // what the writer is given
     const char* written;  // the regular file that must hold the content
     QStringList links;    // names that must still be links
   };
   const Case cases[] = {
-      {"a new file", [](OutputFileTest&) {}, "novo.txt", "novo.txt", {}},
-      {"an old file", [](OutputFileTest& t) { t.put("velho.txt", "antigo"); }, "velho.txt", "velho.txt", {}},
+      {"a new file", [] {}, "novo.txt", "novo.txt", {}},
+      {"an old file", [this] { put("velho.txt", "antigo"); }, "velho.txt", "velho.txt", {}},
       {"a chain of links",
-       [](OutputFileTest& t) {
-         QDir(t.dir_.path()).mkpath("real");
-         t.put("real/t.xlsx", "antigo");
-         t.link("real/t.xlsx", "l");
-         t.link("l", "ll");
+       [this] {
+         QDir(dir_.path()).mkpath("real");
+         put("real/t.xlsx", "antigo");
+         link("real/t.xlsx", "l");
+         link("l", "ll");
        },
        "ll",
        "real/t.xlsx",
        {"l", "ll"}},
       {"a dangling chain",
-       [](OutputFileTest& t) {
-         QDir(t.dir_.path()).mkpath("longe");
-         t.link(t.path("longe/alvo.json"), "d");
-         t.link("d", "dd");
+       [this] {
+         QDir(dir_.path()).mkpath("longe");
+         link(path("longe/alvo.json"), "d");
+         link("d", "dd");
        },
        "dd",
        "longe/alvo.json",
@@ -93,7 +93,7 @@ TEST_F(OutputFileTest, TheFileAtTheEndOfTheTargetIsReplacedAndLinksStayLinks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c.prepare(*this);
+    c.prepare();
     OutputFile file(path(c.named));
     file.Write("conteúdo novo");
     file.Commit();
@@ -109,7 +109,9 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsPermissions) {
   OutputFile file(path("privado.txt"));
   file.Write("novo");
   file.Commit();
-  EXPECT_EQ(QFile::permissions(path("privado.txt")) & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner);
+  struct stat status {};
+  ASSERT_EQ(::stat(bytes("privado.txt").constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST_F(OutputFileTest, DevicesAndPipesAreWrittenAsStreamsNeverReplaced) {
