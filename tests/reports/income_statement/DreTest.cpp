@@ -348,7 +348,7 @@ TEST_F(DreTest, AnInterruptedRunLeavesNoTemporaryFile) {
     ::kill(pid_t(process.processId()), signalNumber);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(leftovers(), QStringList({"cano.json"}));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();  // the pipe is no file
   }
 }
 
