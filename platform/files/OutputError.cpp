@@ -15,7 +15,7 @@ QString SystemErrorText(int errorNumber) {
     case ENOTDIR:
       return QStringLiteral("uma parte do caminho não é uma pasta");
     case EISDIR:
-      return QStringLiteral("o caminho é uma pasta");
+      return QStringLiteral("o caminho indica uma pasta");
     case ENOSPC:
     case EDQUOT:
       return QStringLiteral("disco cheio");
@@ -41,8 +41,12 @@ QString SystemErrorText(int errorNumber) {
   }
 }
 
-void RaiseWriteError(const QString& path, const QString& reason) {
-  throw EOutputError(QStringLiteral("Não foi possível gravar o arquivo '%1': %2.").arg(path, reason));
-}
+EOutputError::EOutputError(const QString& path, const QString& reason)
+    : std::runtime_error(
+          QStringLiteral("Não foi possível gravar o arquivo '%1': %2.").arg(path, reason).toStdString()),
+      path_(path),
+      reason_(reason) {}
+
+void RaiseWriteError(const QString& path, const QString& reason) { throw EOutputError(path, reason); }
 
 }  // namespace files

@@ -9,6 +9,16 @@ namespace files {
 class EOutputError : public std::runtime_error {
  public:
   explicit EOutputError(const QString& message) : std::runtime_error(message.toStdString()) {}
+  // A write that failed: "Não foi possível gravar o arquivo '<path>': <reason>."
+  EOutputError(const QString& path, const QString& reason);
+  // Why the file could not be written, for callers that word the rest themselves; empty
+  // when the error is only its text.
+  const QString& Reason() const { return reason_; }
+  const QString& Path() const { return path_; }
+
+ private:
+  QString path_;
+  QString reason_;
 };
 
 // "Não foi possível gravar o arquivo '<path>': <reason>."

@@ -110,8 +110,15 @@ OutputFile::OutputFile(const QString& path, OutputOptions options)
   if (!options_.replace && target_.kind != OutputTarget::Kind::Missing)
     throw EOutputError(QStringLiteral("O arquivo '%1' já existe.").arg(named_));
   base_ = nameOf(target_.path);
-  folder_ = ::open(folderOf(target_.path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_ < 0) RaiseWriteError(named_, SystemErrorText(errno));
+  const QByteArray folder = folderOf(target_.path);
+  folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) {
+    const int error = errno;
+    const QString shown = db::sqlite::DecodeFileName(folder);
+    if (error == ENOENT) RaiseWriteError(named_, QStringLiteral("a pasta \"%1\" não existe").arg(shown));
+    if (error == ENOTDIR) RaiseWriteError(named_, QStringLiteral("\"%1\" não é uma pasta").arg(shown));
+    RaiseWriteError(named_, SystemErrorText(error));
+  }
   try {
     sweepStale();
     createTemporary();
@@ -146,7 +153,14 @@ void OutputFile::createTemporary() {
       removals.push_back(std::make_unique<SignalRemoval>(folder_, name + companion));
     descriptor_ = ::openat(folder_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ < 0 && errno == EEXIST) continue;
-    if (descriptor_ < 0) RaiseWriteError(named_, SystemErrorText(errno));
+    if (descriptor_ < 0) {
+      // A folder that takes no new files (/proc) says ENOENT, which names no cause here.
+      const int error = errno;
+      const QString refused = QStringLiteral("não é possível criar arquivos na pasta \"%1\"")
+                                  .arg(db::sqlite::DecodeFileName(folderOf(target_.path)));
+      RaiseWriteError(
+          named_, error == ENOENT ? refused : QStringLiteral("%1 (%2)").arg(refused, SystemErrorText(error)));
+    }
     temporary_ = name;
     removals_ = std::move(removals);
     if (replacing && ::fchmod(descriptor_, previous.st_mode & 07777) != 0)

@@ -79,6 +79,9 @@ OutputTarget ResolveOutput(const QString& named) {
   // `dre --json /dev/stdout > file`: the shell's file is written where the shell opened it.
   if (end.throughDescriptor) return {OutputTarget::Kind::Stream, path};
   if (end.error == ENOENT) return {OutputTarget::Kind::Missing, end.path};
+  if (end.error == ENOTDIR)
+    RaiseWriteError(
+        named, QStringLiteral("\"%1\" não é uma pasta").arg(db::sqlite::DecodeFileName(folderOf(end.path))));
   if (end.error != 0) RaiseWriteError(named, SystemErrorText(end.error));
   return {OutputTarget::Kind::Regular, end.path};
 }

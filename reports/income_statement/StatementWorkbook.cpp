@@ -509,7 +509,8 @@ void AsWorkbookError(F&& step) {
   try {
     step();
   } catch (const files::EOutputError& error) {
-    throw EWorkbookError(QString::fromUtf8(error.what()));
+    if (error.Reason().isEmpty()) throw EWorkbookError(QString::fromUtf8(error.what()));
+    Fail(error.Path(), error.Reason());
   }
 }
 

@@ -153,8 +153,8 @@ TEST_F(OutputFileTest, WhatCannotBeWrittenIsToldWithTheFileAndTheCause) {
     QString cause;
   };
   const Case cases[] = {
-      {path("pasta"), "o caminho é uma pasta"},
-      {path("nao-ha/arquivo.json"), "a pasta não existe"},
+      {path("pasta"), "o caminho indica uma pasta"},
+      {path("nao-ha/arquivo.json"), QStringLiteral("a pasta \"%1\" não existe").arg(path("nao-ha"))},
       {path("ciclo-a"), "os links simbólicos do caminho formam um ciclo"},
       {QString(), "o caminho não foi informado"},
   };
