@@ -273,8 +273,9 @@ TEST_F(DreTest, AFullDiskFailsTheRunAndKeepsTheOldFile) {
                                                             QStringLiteral("ERP_FULL_DISK=") + c.file});
     const Result result = dre(march({"--kind", "T", c.option, target}), settings);
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_TRUE(result.err.contains(
-        QStringLiteral("Não foi possível gravar o arquivo '%1': disco cheio.").arg(target)))
+    // "o arquivo '...'", or "a planilha \"...\"" for the workbook.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("%1': disco cheio.").arg(target)) ||
+                result.err.contains(QStringLiteral("%1\": disco cheio.").arg(target)))
         << result.err.toStdString();
     EXPECT_EQ(contentOf(target), QByteArray("anterior"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
