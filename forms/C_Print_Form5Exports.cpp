@@ -78,11 +78,11 @@ void TF_Print_Form5::exportar_pdf(report::TppReport& ppRelatorio, const QString&
   // The pages first: an error of the report itself goes on as it is.
   const std::shared_ptr<const report::PageModel> pages = ppRelatorio.Generate();
   try {
-    report::WritePdf(*pages, file.TemporaryPath());
+    report::WritePdf(*pages, file.Output().Device());
   } catch (const forms::EExportError&) {
     throw;
   } catch (const std::exception&) {
-    // The device names the temporary file; the user knows the target.
+    file.Output().Finish();  // a failed write (a full disk) is told with its cause
     forms::RaiseWriteError(caminho, QStringLiteral("o arquivo PDF não pôde ser gerado"));
   }
   file.Commit(kPdfTrailer);

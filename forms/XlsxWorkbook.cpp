@@ -1,6 +1,7 @@
 #include "forms/XlsxWorkbook.h"
 
 #include "forms/ReplacingFile.h"
+#include "forms/XlsxLibraryMessages.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Format.h"
 
@@ -16,9 +17,6 @@
 namespace forms {
 
 namespace {
-
-// The last bytes of every zip file: its end-of-central-directory record.
-const QByteArray kZipTrailer("PK\x05\x06", 4);
 
 // Dates before this day are not dates to a spreadsheet (its calendar starts in 1900).
 constexpr sys::TDateTime kFirstSpreadsheetDay = 2;  // 1900-01-01
@@ -58,8 +56,8 @@ QString libraryError(lxw_error error) {
   }
 }
 
-// Closes (and so frees) a workbook that a failure left open; the half-written temporary
-// file is removed by its ReplacingFile.
+// Closes (and so frees) a workbook that a failure left open; what it wrote is only in
+// memory and goes with it.
 struct WorkbookCloser {
   void operator()(lxw_workbook* workbook) const { workbook_close(workbook); }
 };
@@ -205,16 +203,25 @@ XlsxSheet& XlsxWorkbook::AddSheet() {
 }
 
 void XlsxWorkbook::Write(const QString& path) const {
-  ReplacingFile file(path);
-  const QByteArray temporary = QFile::encodeName(file.TemporaryPath());
-  lxw_workbook_options options{};
-  options.use_zip64 = LXW_TRUE;
-  std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(temporary.constData(), &options));
-  if (!workbook) fail(path, QStringLiteral("não foi possível criar a pasta de trabalho"));
-  SheetWriter writer(*workbook, path);
-  for (const XlsxSheet& sheet : sheets_) writer.Write(sheet);
-  if (const lxw_error error = workbook_close(workbook.release())) fail(path, libraryError(error));
-  file.Commit(kZipTrailer);
+  files::OutputFile file(path);
+  file.WriteFrom([&](const QString& scratch) {
+    XlsxLibraryMessages messages;
+    const QByteArray name = QFile::encodeName(scratch);
+    lxw_workbook_options options{};
+    options.use_zip64 = LXW_TRUE;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(name.constData(), &options));
+    if (!workbook) fail(path, messages.With(QStringLiteral("não foi possível criar a pasta de trabalho")));
+    SheetWriter writer(*workbook, path);
+    try {
+      for (const XlsxSheet& sheet : sheets_) writer.Write(sheet);
+    } catch (const EExportError& error) {
+      workbook.reset();
+      throw EExportError(messages.With(QString::fromUtf8(error.what())));
+    }
+    if (const lxw_error error = workbook_close(workbook.release()))
+      fail(path, messages.With(libraryError(error)));
+  });
+  file.Commit();
 }
 
 }  // namespace forms

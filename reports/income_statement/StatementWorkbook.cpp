@@ -1,16 +1,15 @@
 #include "reports/income_statement/StatementWorkbook.h"
 
+#include "forms/XlsxLibraryMessages.h"
+#include "platform/files/OutputError.h"
+#include "platform/files/OutputFile.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -504,42 +503,15 @@ bool BuildWorkbook(const QString& file, const StatementQueries& q, const Stateme
   throw EWorkbookError(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(path, why));
 }
 
-// The file a path names: a symbolic link is followed, so the file it points to is replaced
-// and the link stays.
-QString TargetOf(const QString& path) {
-  const QFileInfo info(path);
-  if (info.isSymLink()) return info.symLinkTarget();
-  return info.absoluteFilePath();
-}
-
-void CheckFolder(const QString& path, const QString& target) {
-  if (path.isEmpty()) throw EWorkbookError(QStringLiteral("Não foi informado o caminho da planilha."));
-  const QFileInfo info(target);
-  if (info.isDir()) Fail(path, QStringLiteral("o caminho indica uma pasta"));
-  const QFileInfo folder(info.absolutePath());
-  if (!folder.exists()) Fail(path, QStringLiteral("a pasta \"%1\" não existe").arg(folder.filePath()));
-  if (!folder.isDir()) Fail(path, QStringLiteral("\"%1\" não é uma pasta").arg(folder.filePath()));
-}
-
-// An empty file beside the target under a unique hidden name, removed unless kept.
-std::unique_ptr<QTemporaryFile> TemporaryBeside(const QString& path, const QString& target) {
-  const QFileInfo info(target);
-  auto file = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                               QStringLiteral(".XXXXXX"));
-  file->setAutoRemove(true);
-  if (!file->open())
-    Fail(path, QStringLiteral("não é possível criar arquivos na pasta \"%1\"").arg(info.absolutePath()));
-  file->close();
-  return file;
-}
-
-// Flushes the written file to the disk, so the rename never exposes an incomplete file.
-bool Sync(const QString& file) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
+// The file's own failures (a full disk, a folder that is not there) as the workbook's.
+template <class F>
+void AsWorkbookError(F&& step) {
+  try {
+    step();
+  } catch (const files::EOutputError& error) {
+    if (error.Reason().isEmpty()) throw EWorkbookError(QString::fromUtf8(error.what()));
+    Fail(error.Path(), error.Reason());
+  }
 }
 
 void CheckOpen(const db::Query& query, const char* name) {
@@ -549,12 +521,11 @@ void CheckOpen(const db::Query& query, const char* name) {
 }  // namespace
 
 void CheckStatementWorkbookTarget(const QString& path) {
-  const QString target = TargetOf(path);
-  CheckFolder(path, target);
-  TemporaryBeside(path, target);
+  if (path.isEmpty()) throw EWorkbookError(QStringLiteral("Não foi informado o caminho da planilha."));
+  AsWorkbookError([&] { files::OutputFile reserved(path); });
 }
 
-void WriteStatementWorkbook(const QString& path, const StatementQueries& queries,
+void WriteStatementWorkbook(files::OutputFile& file, const StatementQueries& queries,
                             const StatementHeader& header, const StatementLayout& layout) {
   CheckOpen(queries.relatorio, "Qr_Relatorio");
   CheckOpen(queries.recebimentos, "Qr_Recebimentos");
@@ -563,35 +534,32 @@ void WriteStatementWorkbook(const QString& path, const StatementQueries& queries
   CheckOpen(queries.lucroBrutoAtualizado, "Qr_LucroBrutoAtualizado");
   CheckOpen(queries.lucroLiquido, "Qr_LucroLiquido");
 
-  const QString target = TargetOf(path);
-  CheckFolder(path, target);
-  const std::unique_ptr<QTemporaryFile> temporary = TemporaryBeside(path, target);
-  const QString written = temporary->fileName();
-  const QFileInfo previous(target);
-  const QString untouched =
-      previous.exists() ? QStringLiteral(". O arquivo anterior não foi alterado") : QString();
-  bool built = false;
-  try {
-    built = BuildWorkbook(written, queries, header, layout);
-  } catch (const Refused& refused) {
-    Fail(path, QStringLiteral("a biblioteca de planilhas recusou o conteúdo (%1)")
-                       .arg(QString::fromUtf8(lxw_strerror(refused.error))) +
-                   untouched);
-  }
-  if (!built || !Sync(written))
-    Fail(path,
-         QStringLiteral("a gravação do arquivo falhou (verifique o espaço livre em disco)") + untouched);
+  const QString& path = file.Target();
+  AsWorkbookError([&] {
+    file.WriteFrom([&](const QString& scratch) {
+      forms::XlsxLibraryMessages messages;
+      bool built = false;
+      try {
+        built = BuildWorkbook(scratch, queries, header, layout);
+      } catch (const Refused& refused) {
+        Fail(path, messages.With(QStringLiteral("a biblioteca de planilhas recusou o conteúdo (%1)")
+                                     .arg(QString::fromUtf8(lxw_strerror(refused.error)))) +
+                       QStringLiteral(". O arquivo anterior não foi alterado"));
+      }
+      if (!built)
+        Fail(path, messages.With(QStringLiteral("a biblioteca de planilhas não concluiu o arquivo")));
+    });
+  });
+}
 
-  // The new file gets the old one's permissions, or the usual ones for a document.
-  const QFileDevice::Permissions permissions = previous.exists()
-                                                   ? previous.permissions()
-                                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther;
-  QFile::setPermissions(written, permissions);
-
-  if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) != 0)
-    Fail(path, QStringLiteral("o arquivo não pôde ser substituído") + untouched);
-  temporary->setAutoRemove(false);
+void WriteStatementWorkbook(const QString& path, const StatementQueries& queries,
+                            const StatementHeader& header, const StatementLayout& layout) {
+  if (path.isEmpty()) throw EWorkbookError(QStringLiteral("Não foi informado o caminho da planilha."));
+  AsWorkbookError([&] {
+    files::OutputFile file(path);
+    WriteStatementWorkbook(file, queries, header, layout);
+    file.Commit();
+  });
 }
 
 }  // namespace income_statement

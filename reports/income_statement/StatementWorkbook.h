@@ -1,13 +1,17 @@
 #pragma once
 // The income statement as an xlsx workbook, written from the six open queries: the same
 // figures as the printed page, as numbers with the page's formats, and the page header's
-// parameters at the top of every sheet. The file is written beside the target under a
-// temporary name and renamed at the end, so a failed write never leaves a partial file
-// and never touches the file that was there before.
+// parameters at the top of every sheet. The file is written through files::OutputFile,
+// so a failed write never leaves a partial file and never touches the file that was
+// there before.
 #include "platform/db/Query.h"
 
 #include <QString>
 #include <stdexcept>
+
+namespace files {
+class OutputFile;
+}
 
 namespace income_statement {
 
@@ -65,6 +69,9 @@ inline constexpr const char* kSheetLucroLiquido = "Lucro Líquido";
 // written (the previous file then stays as it was) and std::logic_error when a query
 // is not open.
 void WriteStatementWorkbook(const QString& path, const StatementQueries& queries,
+                            const StatementHeader& header, const StatementLayout& layout);
+// The same into an output of a set, which its owner publishes with the others.
+void WriteStatementWorkbook(files::OutputFile& file, const StatementQueries& queries,
                             const StatementHeader& header, const StatementLayout& layout);
 
 // Raises EWorkbookError, with the message WriteStatementWorkbook would give, when no file

@@ -18,6 +18,10 @@
 #include "platform/db/Query.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Variant.h"
+
+namespace files {
+class OutputFile;
+}
 #include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -76,6 +80,8 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // Writes the statement of the last run (the six queries open) to `caminho` as a
   // workbook; income_statement::EWorkbookError when the file cannot be written.
   void GravaPlanilha(const QString& caminho);
+  // The same into an output that its owner publishes (with the other outputs of a run).
+  void GravaPlanilha(files::OutputFile& arquivo);
   // Both rebuild the warehouse list, whether or not the company changed.
   void cbxEmpresaCloseUp(ui::TObject* Sender);
   void cbxEmpresaExit(ui::TObject* Sender);

@@ -2,6 +2,8 @@
 // figures as the printed page.
 #include "forms/SaveDialog.h"
 #include "forms/WaitCursor.h"
+#include "platform/files/OutputError.h"
+#include "platform/files/OutputFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Messages.h"
@@ -24,11 +26,21 @@ QString nomeProposto(const QString& inicio, const QString& fim) {
 }  // namespace
 
 void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(const QString& caminho) {
+  try {
+    files::OutputFile arquivo(caminho);
+    GravaPlanilha(arquivo);
+    arquivo.Commit();
+  } catch (const files::EOutputError& error) {
+    throw income_statement::EWorkbookError(QString::fromUtf8(error.what()));
+  }
+}
+
+void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(files::OutputFile& arquivo) {
   const income_statement::RunOptions options{ChkBxQuebrarObjetoCusto->Checked(),
                                              ChkBxMovimentacaoBancaria->Checked(),
                                              ChkBxMovimentacaoBancariaCredito->Checked()};
   income_statement::WriteStatementWorkbook(
-      caminho,
+      arquivo,
       income_statement::StatementQueries{Qr_Relatorio, Qr_Recebimentos, Qr_Pagamento, Qr_DespesaContabil,
                                          Qr_LucroBrutoAtualizado, Qr_LucroLiquido},
       income_statement::HeaderLabels(TextosCabecalho(), options),

@@ -10,7 +10,9 @@ namespace server::demo {
 namespace {
 
 [[noreturn]] void fail(sqlite3* db, const QString& what) {
-  const QString message = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db)));
+  const QString cause = (sqlite3_errcode(db) & 0xff) == SQLITE_FULL ? QStringLiteral("disco cheio")
+                                                                    : QString::fromUtf8(sqlite3_errmsg(db));
+  const QString message = QStringLiteral("%1: %2").arg(what, cause);
   throw std::runtime_error(message.toStdString());
 }
 

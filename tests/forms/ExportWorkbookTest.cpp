@@ -228,9 +228,9 @@ class ExportWorkbookTest : public QObject {
     QTest::addColumn<bool>("hugeText");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder that is a file")
-        << "arquivo.txt/rel.xlsx" << false << false << "uma parte do caminho não é uma pasta";
+        << "arquivo.txt/rel.xlsx" << false << false << "arquivo.txt\" não é uma pasta";
     QTest::newRow("a folder that does not exist")
-        << "nenhuma/rel.xlsx" << false << false << "a pasta não existe";
+        << "nenhuma/rel.xlsx" << false << false << "nenhuma\" não existe";
     QTest::newRow("a read-only folder")
         << "somente-leitura/rel.xlsx" << true << false << "sem permissão de gravação";
     QTest::newRow("a write that fails half-way") << "rel.xlsx" << true << true << "32767";

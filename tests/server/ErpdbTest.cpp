@@ -1,5 +1,6 @@
 // erpdb end to end: the built program, run as a user would.
 #include "platform/sys/DateTime.h"
+#include "tests/platform/files/SmallDisk.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -169,6 +171,34 @@ TEST_F(ErpdbTest, AnInterruptedDemoCreationLeavesNothingBehind) {
   // Nothing blocks the next attempt.
   const Outcome created = Erpdb({QStringLiteral("create"), QStringLiteral("--demo"), demo});
   EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+}
+
+TEST_F(ErpdbTest, AFullDiskFailsTheCreationAndLeavesNothingBehind) {
+  for (const bool smallDisk : {true, false}) {
+    SCOPED_TRACE(smallDisk ? "a small disk filled up" : "every write fails with ENOSPC");
+    const QString folder = dir_.filePath(smallDisk ? QStringLiteral("pequeno") : QStringLiteral("cheio"));
+    files::testing::SmallDisk disk(smallDisk ? folder : QString());
+    if (smallDisk && !disk.Mounted()) {
+      std::printf("[ SKIPPED  ] sem permissão para montar um disco pequeno\n");
+      continue;
+    }
+    QDir().mkpath(folder);
+    const QStringList before =
+        smallDisk ? QStringList({disk.Fill()})
+                  : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QProcessEnvironment environment = WithoutRolePassword();
+    if (!smallDisk) {
+      environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FULL_DISK_SHIM));
+      environment.insert(QStringLiteral("ERP_FULL_DISK"), QStringLiteral("demo.db"));
+    }
+    const QString demo = folder + QStringLiteral("/demo.db");
+    const Outcome created =
+        Erpdb({QStringLiteral("create"), QStringLiteral("--demo"), demo}, {}, environment);
+    EXPECT_EQ(created.exitCode, 1) << created.err.toStdString();
+    EXPECT_TRUE(created.err.contains(QStringLiteral("disco cheio"))) << created.err.toStdString();
+    EXPECT_TRUE(created.err.contains(demo)) << created.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  }
 }
 
 TEST_F(ErpdbTest, OutOfRangeNumbersAreRefusedWithAClearMessage) {

@@ -26,17 +26,16 @@ QPageLayout PageLayoutOf(const PaperSpec& paper) {
       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void WritePdf(const PageModel& pages, const QString& fileName, int firstPage, int lastPage) {
-  if (fileName.trimmed().isEmpty()) throw std::runtime_error("Nome do arquivo PDF não informado");
-  QPdfWriter writer(fileName);
+namespace {
+
+// Draws the pages into the writer; false when the painter could not start or end.
+bool paint(QPdfWriter& writer, const PageModel& pages, int firstPage, int lastPage) {
   writer.setResolution(kPdfResolution);
   writer.setPageLayout(PageLayoutOf(pages.paper));
   writer.setTitle(pages.documentName);
   writer.setCreator(QStringLiteral("Relatórios"));
   QPainter painter;
-  if (!painter.begin(&writer))
-    throw std::runtime_error(
-        QStringLiteral("Não foi possível gravar o arquivo PDF '%1'").arg(fileName).toStdString());
+  if (!painter.begin(&writer)) return false;
   PagePainter pagePainter(pages);
   const double k = writer.resolution() / kMmPerInch;
   const int first = std::max(1, firstPage);
@@ -45,9 +44,23 @@ void WritePdf(const PageModel& pages, const QString& fileName, int firstPage, in
     if (page > first) writer.newPage();
     pagePainter.Paint(painter, page - 1, k);
   }
-  if (!painter.end())
+  return painter.end();
+}
+
+}  // namespace
+
+void WritePdf(const PageModel& pages, const QString& fileName, int firstPage, int lastPage) {
+  if (fileName.trimmed().isEmpty()) throw std::runtime_error("Nome do arquivo PDF não informado");
+  QPdfWriter writer(fileName);
+  if (!paint(writer, pages, firstPage, lastPage))
     throw std::runtime_error(
         QStringLiteral("Não foi possível gravar o arquivo PDF '%1'").arg(fileName).toStdString());
+}
+
+void WritePdf(const PageModel& pages, QIODevice& device, int firstPage, int lastPage) {
+  QPdfWriter writer(&device);
+  if (!paint(writer, pages, firstPage, lastPage))
+    throw std::runtime_error("Não foi possível gravar o arquivo PDF");
 }
 
 }  // namespace report

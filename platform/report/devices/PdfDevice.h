@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QString>
 
+class QIODevice;
+
 namespace report {
 
 // The paper as Qt's page layout, without margins (the model's commands include them).
@@ -13,6 +15,8 @@ QPageLayout PageLayoutOf(const PaperSpec& paper);
 // Pages firstPage..lastPage (1-based; 0 = through the last). Throws std::runtime_error
 // when the file cannot be written.
 void WritePdf(const PageModel& pages, const QString& fileName, int firstPage = 1, int lastPage = 0);
+// The same into an open device, which checks its own writes.
+void WritePdf(const PageModel& pages, QIODevice& device, int firstPage = 1, int lastPage = 0);
 
 class TppPdfDevice : public TppDevice {
  public:

@@ -4,6 +4,8 @@
 #include "forms/ReplacingFile.h"
 #include "host/HostSession.h"
 #include "platform/db/Query.h"
+#include "platform/files/OutputFile.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/report/Report.h"
 #include "platform/report/devices/PdfDevice.h"
 #include "platform/sys/Format.h"
@@ -29,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace income_statement {
 
@@ -97,16 +100,33 @@ sys::TDateTime dateOption(const QString& text) {
 }
 
 // The outputs the options name, each reserved beside its target before any work, so an
-// unwritable target is told at once.
+// unwritable target is told at once. They are published together: all or none.
 struct Outputs {
-  // The workbook writer replaces its file whole by itself; it is only checked here.
-  std::unique_ptr<forms::ReplacingFile> pdf, json;
+  std::unique_ptr<files::OutputFile> pdf, json, xlsx;
   explicit Outputs(const DreOptions& o) {
-    if (!o.pdf.isEmpty()) pdf = std::make_unique<forms::ReplacingFile>(o.pdf);
-    if (!o.json.isEmpty()) json = std::make_unique<forms::ReplacingFile>(o.json);
-    if (!o.xlsx.isEmpty()) CheckStatementWorkbookTarget(o.xlsx);
+    if (!o.pdf.isEmpty()) pdf = std::make_unique<files::OutputFile>(o.pdf);
+    if (!o.json.isEmpty()) json = std::make_unique<files::OutputFile>(o.json);
+    if (!o.xlsx.isEmpty()) xlsx = std::make_unique<files::OutputFile>(o.xlsx);
+  }
+  void Publish() {
+    std::vector<files::OutputFile*> all;
+    for (files::OutputFile* output : {json.get(), pdf.get(), xlsx.get()})
+      if (output) all.push_back(output);
+    files::PublishTogether(all);
   }
 };
+
+// An output that would overwrite the database it is computed from; empty when none does.
+QString outputOnDatabase(const DreOptions& o) {
+  const std::pair<const char*, const QString*> outputs[] = {
+      {"--json", &o.json}, {"--pdf", &o.pdf}, {"--xlsx", &o.xlsx}};
+  for (const auto& [option, path] : outputs) {
+    if (!path->isEmpty() && files::IsSameFile(*path, o.database))
+      return QStringLiteral("A saída %1 '%2' é o próprio banco de dados '%3'; escolha outro arquivo.")
+          .arg(QLatin1String(option), *path, o.database);
+  }
+  return {};
+}
 
 class Run {
  public:
@@ -139,9 +159,9 @@ class Run {
     if (reportMessages()) throw ECheckFailed();
   }
   void fillWindow();
-  void writeJson(forms::ReplacingFile& file);
-  void writePdf(forms::ReplacingFile& file);
-  void writeXlsx(const QString& path);
+  void writeJson(files::OutputFile& file);
+  void writePdf(files::OutputFile& file);
+  void writeXlsx(files::OutputFile& file);
 
   const DreOptions& o_;
   std::FILE* err_;
@@ -199,7 +219,7 @@ void Run::fillWindow() {
   w.ChkBxQuebrarObjetoCusto->SetChecked(o_.byCostObject);
 }
 
-void Run::writeJson(forms::ReplacingFile& file) {
+void Run::writeJson(files::OutputFile& file) {
   TF_RDemonstrativoResultadoExercicioLote& w = *window_;
   QJsonObject document;
   const std::pair<const char*, const db::Query*> queries[] = {
@@ -239,16 +259,15 @@ void Run::writeJson(forms::ReplacingFile& file) {
   };
   document.insert(QStringLiteral("parameters"), parameters);
 
-  QFile out(file.TemporaryPath());
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(QJsonDocument(document).toJson(QJsonDocument::Indented)) < 0 || !out.flush()) {
-    forms::RaiseWriteError(file.Target(), out.errorString());
-  }
-  out.close();
-  file.Commit("}");
+  file.Write(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
 int Run::Execute() {
+  // Before anything is written, not even a temporary file.
+  if (const QString refusal = outputOnDatabase(o_); !refusal.isEmpty()) {
+    say(err_, refusal);
+    return kDreCheckFailed;
+  }
   std::optional<Outputs> outputs;
   try {
     outputs.emplace(o_);
@@ -291,7 +310,8 @@ int Run::Execute() {
 
       if (outputs->json) writeJson(*outputs->json);
       if (outputs->pdf) writePdf(*outputs->pdf);
-      if (!o_.xlsx.isEmpty()) writeXlsx(o_.xlsx);
+      if (outputs->xlsx) writeXlsx(*outputs->xlsx);
+      outputs->Publish();
       return kDreOk;
     } catch (const ECheckFailed&) {
       return kDreCheckFailed;
@@ -314,7 +334,7 @@ int Run::Execute() {
   }
 }
 
-void Run::writePdf(forms::ReplacingFile& file) {
+void Run::writePdf(files::OutputFile& file) {
   report::TppReport& report = window_->ppReport();
   report.OnProgress = [this](const report::GenerationProgress& progress) {
     if (progress_) std::fprintf(err_, "\rPáginas: %d", progress.page), std::fflush(err_);
@@ -322,11 +342,15 @@ void Run::writePdf(forms::ReplacingFile& file) {
   const std::shared_ptr<const report::PageModel> pages = report.Generate();
   report.OnProgress = nullptr;
   if (progress_) say(err_, QStringLiteral("\rPáginas: %1").arg(pages->PageCount()));
-  report::WritePdf(*pages, file.TemporaryPath());
-  file.Commit("%%EOF");
+  try {
+    report::WritePdf(*pages, file.Device());
+  } catch (const std::runtime_error&) {
+    file.Finish();  // a failed write (a full disk) is told with its cause
+    forms::RaiseWriteError(file.Target(), QStringLiteral("o arquivo PDF não pôde ser gerado"));
+  }
 }
 
-void Run::writeXlsx(const QString& path) { window_->GravaPlanilha(path); }
+void Run::writeXlsx(files::OutputFile& file) { window_->GravaPlanilha(file); }
 
 }  // namespace
 

@@ -18,8 +18,8 @@ enum DreExit : int {
   kDreNoData = 3,       // no data for the parameters
 };
 
-// Runs the statement as the options say and writes the outputs they name: each one
-// completely or not at all. Messages go to `err`; progress too, when `progress` is set.
+// Runs the statement as the options say and writes the outputs they name: all of them
+// completely or none (an output that is the database itself is refused). Messages go to `err`; progress too, when `progress` is set.
 int RunDre(const DreOptions& options, std::FILE* err, bool progress);
 
 }  // namespace income_statement

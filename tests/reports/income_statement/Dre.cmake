@@ -11,5 +11,6 @@ qt_add_resources(income_statement_dre_tests dre_test_sql
   PREFIX /income_statement
   BASE ${CMAKE_SOURCE_DIR}/reports/income_statement
   FILES ${dre_test_sql})
-target_compile_definitions(income_statement_dre_tests PRIVATE DRE_PROGRAM="$<TARGET_FILE:dre>")
-add_dependencies(income_statement_dre_tests dre)
+target_compile_definitions(income_statement_dre_tests PRIVATE DRE_PROGRAM="$<TARGET_FILE:dre>"
+  FULL_DISK_SHIM="$<TARGET_FILE:erp_full_disk>")
+add_dependencies(income_statement_dre_tests dre erp_full_disk)

@@ -1,4 +1,5 @@
 // dre as a script runs it: exit codes, messages, what it writes and what it leaves behind.
+#include "tests/platform/files/SmallDisk.h"
 #include "tests/reports/income_statement/StatementsFixture.h"
 
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace income_statement::testing {
@@ -17,6 +22,7 @@ namespace {
 struct Result {
   int exitCode = -1;
   QString err;
+  QByteArray out;
 };
 
 class DreTest : public StatementsTest {
@@ -24,8 +30,9 @@ class DreTest : public StatementsTest {
   void SetUp() override {
     StatementsTest::SetUp();
     // dre connects as the system user; this one may see companies 1 and 2.
-    Script(QStringLiteral("insert into norva.usuario_empresa (usuario, codigo_empresa) values ('DRE', 1);\n"
-                          "insert into norva.usuario_empresa (usuario, codigo_empresa) values ('DRE', 2)"));
+    Script(
+        QStringLiteral("insert into norva.usuario_empresa (usuario, codigo_empresa) values ('DRE', 1);\n"
+                       "insert into norva.usuario_empresa (usuario, codigo_empresa) values ('DRE', 2)"));
     // March 2023 in company 1: a closed purchase of 10 x 8,00 and a sale of 4 x 25,00 of
     // material 1 (group 100), and a payment of 30,00 of a title due in the period.
     Movement(1001, 10, Day(2023, 1, 10), 5);
@@ -47,7 +54,8 @@ class DreTest : public StatementsTest {
 
   QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
 
-  Result dre(QStringList args) {
+  // `settings`: more NAME=value environment settings for the run (a full disk, for one).
+  Result dre(QStringList args, const QStringList& settings = {}) {
     // The fixture's connection is closed so that dre finds the file as a user leaves it.
     chain_.reset();
     database_.reset();
@@ -55,20 +63,22 @@ class DreTest : public StatementsTest {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("USER"), QStringLiteral("dre"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& setting : settings)
+      environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
     args.prepend(path("erp.db"));
     args.prepend(QStringLiteral("--database"));
     process.start(QStringLiteral(DRE_PROGRAM), args);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError()), process.readAllStandardOutput()};
   }
-
 
  public:
   static QStringList march(QStringList more = {}) {
-    return QStringList{"--from", "01/03/2023", "--to", "31/03/2023", "--base-date", "30/04/2023",
-                       "--company", "1", "--warehouses", "10"} +
+    return QStringList{"--from",     "01/03/2023", "--to", "31/03/2023",   "--base-date",
+                       "30/04/2023", "--company",  "1",    "--warehouses", "10"} +
            more;
   }
 
@@ -185,6 +195,162 @@ TEST_F(DreTest, UnwritableTargetIsToldBeforeTheQueries) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.err.contains(path("missing/out.pdf"))) << result.err.toStdString();
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Outputs: never the database, never a partial file, never a device replaced.
+
+QByteArray contentOf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void writeFile(const QString& file, const QByteArray& content) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(content);
+}
+
+bool isLink(const QString& file) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(file).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+TEST_F(DreTest, AnOutputThatIsTheDatabaseIsRefusedBeforeAnythingIsWritten) {
+  chain_.reset();
+  database_.reset();
+  const QByteArray database = contentOf(path("erp.db"));
+  ASSERT_TRUE(QFile::link(path("erp.db"), path("atalho.db")));
+  ASSERT_EQ(
+      ::link(QFile::encodeName(path("erp.db")).constData(), QFile::encodeName(path("outro.db")).constData()),
+      0);
+  const QStringList cases[] = {
+      {"--json", path("erp.db")},
+      {"--pdf", dir_.path() + "/./erp.db"},
+      {"--xlsx", path("atalho.db")},
+      {"--json", path("outro.db")},
+  };
+  for (const QStringList& output : cases) {
+    SCOPED_TRACE(output.join(' ').toStdString());
+    const Result result = dre(march(output));
+    EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("é o próprio banco de dados")))
+        << result.err.toStdString();
+    EXPECT_EQ(contentOf(path("erp.db")), database);
+    EXPECT_EQ(leftovers(), QStringList({"atalho.db", "outro.db"}));
+    EXPECT_TRUE(isLink(path("atalho.db")));
+  }
+}
+
+TEST_F(DreTest, AFullDiskFailsTheRunAndKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    const char* option;
+    const char* file;
+    bool smallDisk;  // a tmpfs filled up; otherwise every write to the file fails with ENOSPC
+  };
+  const Case cases[] = {
+      {"json on a full small disk", "--json", "out.json", true},
+      {"json", "--json", "out.json", false},
+      {"pdf", "--pdf", "out.pdf", false},
+      {"workbook", "--xlsx", "out.xlsx", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = path(c.smallDisk ? "pequeno" : "saida");
+    files::testing::SmallDisk disk(c.smallDisk ? folder : QString());
+    if (c.smallDisk && !disk.Mounted()) {
+      std::printf("[ SKIPPED  ] %s: sem permissão para montar um disco pequeno\n", c.name);
+      continue;
+    }
+    QDir().mkpath(folder);
+    const QString target = folder + "/" + c.file;
+    writeFile(target, "anterior");
+    QStringList expected = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (c.smallDisk) expected = QStringList({disk.Fill()}) + expected;
+    const QStringList settings = c.smallDisk ? QStringList()
+                                             : QStringList({QStringLiteral("LD_PRELOAD=" FULL_DISK_SHIM),
+                                                            QStringLiteral("ERP_FULL_DISK=") + c.file});
+    const Result result = dre(march({"--kind", "T", c.option, target}), settings);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    // "o arquivo '...'", or "a planilha \"...\"" for the workbook.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("%1': disco cheio.").arg(target)) ||
+                result.err.contains(QStringLiteral("%1\": disco cheio.").arg(target)))
+        << result.err.toStdString();
+    EXPECT_EQ(contentOf(target), QByteArray("anterior"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+  }
+}
+
+TEST_F(DreTest, OutputsAreReplacedAllOrNone) {
+  for (const char* name : {"a.json", "b.pdf", "c.xlsx"}) writeFile(path(name), "anterior");
+  const Result result =
+      dre(march({"--kind", "T", "--json", path("a.json"), "--pdf", path("b.pdf"), "--xlsx", path("c.xlsx")}),
+          {QStringLiteral("LD_PRELOAD=" FULL_DISK_SHIM), QStringLiteral("ERP_FULL_DISK=c.xlsx")});
+  EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+  for (const char* name : {"a.json", "b.pdf", "c.xlsx"})
+    EXPECT_EQ(contentOf(path(name)), QByteArray("anterior")) << name;
+  EXPECT_EQ(leftovers(), QStringList({"a.json", "b.pdf", "c.xlsx"}));
+
+  const Result whole =
+      dre(march({"--kind", "T", "--json", path("a.json"), "--pdf", path("b.pdf"), "--xlsx", path("c.xlsx")}));
+  EXPECT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+  EXPECT_TRUE(contentOf(path("b.pdf")).startsWith("%PDF"));
+  EXPECT_TRUE(contentOf(path("c.xlsx")).startsWith("PK"));
+}
+
+TEST_F(DreTest, LinksAreFollowedToTheEndAndStreamsAreWrittenInPlace) {
+  QDir(dir_.path()).mkpath("real");
+  writeFile(path("real/t.xlsx"), "anterior");
+  ASSERT_TRUE(QFile::link(path("real/t.xlsx"), path("l")));
+  ASSERT_TRUE(QFile::link(path("l"), path("ll")));
+  ASSERT_TRUE(QFile::link(path("real/novo.json"), path("d")));
+  ASSERT_TRUE(QFile::link(path("d"), path("dd")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("nulo")));
+
+  const Result result =
+      dre(march({"--kind", "T", "--xlsx", path("ll"), "--json", path("dd"), "--pdf", path("nulo")}));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+  EXPECT_TRUE(contentOf(path("real/t.xlsx")).startsWith("PK"));
+  EXPECT_TRUE(contentOf(path("real/novo.json")).startsWith("{"));
+  for (const char* link : {"l", "ll", "d", "dd", "nulo"}) EXPECT_TRUE(isLink(path(link))) << link;
+  struct stat status {};
+  ASSERT_EQ(::stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+
+  const Result stream = dre(march({"--kind", "T", "--json", "/dev/stdout"}));
+  ASSERT_EQ(stream.exitCode, 0) << stream.err.toStdString();
+  EXPECT_TRUE(QJsonDocument::fromJson(stream.out).object().contains("Qr_Relatorio"));
+}
+
+TEST_F(DreTest, AnInterruptedRunLeavesNoTemporaryFile) {
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    // The pipe nobody reads holds the run at its end, with the PDF complete aside.
+    const QString fifo = path("cano.json");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    chain_.reset();
+    database_.reset();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("USER"), QStringLiteral("dre"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DRE_PROGRAM),
+                  QStringList{"--database", path("erp.db")} +
+                      march({"--kind", "T", "--pdf", path("r.pdf"), "--json", fifo}));
+    ASSERT_TRUE(process.waitForStarted());
+    const auto temporary = [&] {
+      return !QDir(dir_.path()).entryList({QStringLiteral(".r.pdf.*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    while (!temporary() && process.state() == QProcess::Running) process.waitForFinished(20);
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    ::kill(pid_t(process.processId()), signalNumber);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();  // the pipe is no file
+  }
 }
 
 }  // namespace

@@ -466,11 +466,12 @@ TEST_F(Workbook, AFullDiskKeepsThePreviousFileIntact) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedHandler);
 
-  EXPECT_EQ(message,
-            QStringLiteral("Não foi possível gravar a planilha \"%1\": a gravação do arquivo falhou "
-                           "(verifique o espaço livre em disco). O arquivo anterior não foi alterado.")
-                .arg(path)
-                .toStdString());
+  // The library's own lines are part of the message, not raw on the standard error.
+  EXPECT_TRUE(QString::fromStdString(message).startsWith(
+      QStringLiteral("Não foi possível gravar a planilha \"%1\": a biblioteca de planilhas não concluiu o "
+                     "arquivo (biblioteca: [ERROR]")
+          .arg(path)))
+      << message;
   EXPECT_EQ(FilesIn(folder), QStringList({"dre.xlsx"}));
   QFile old(path);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -1,0 +1,44 @@
+#pragma once
+// A full disk for tests: a small tmpfs mounted on a folder and filled to the last block
+// (around what the test put there first). Mounting needs the right to; a test row that
+// gets no disk skips.
+#include <sys/mount.h>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+namespace files::testing {
+
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString& folder) : folder_(folder) {
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+    mounted_ = ::mount("erp-teste", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  // Takes every block left; the filler's own name is returned so tests can leave it out.
+  QString Fill() const {
+    QFile filler(folder_ + QStringLiteral("/enchimento"));
+    if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size()) {
+      }
+      for (int i = 0; i < 4096 && filler.write("x", 1) == 1; ++i) {
+      }
+    }
+    return QStringLiteral("enchimento");
+  }
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+};
+
+}  // namespace files::testing
