@@ -27,11 +27,6 @@ void QuantidadeConvertida(sqlite3_context* context, int argc, sqlite3_value** ar
 // The server clock
 void Sysdate(sqlite3_context* context, int argc, sqlite3_value** argv);
 
-struct StockBalance {
-  double quantity = 0;
-  sqlite3_int64 company = 0;
-};
-
 // The balance after the last movement of the material in the warehouse dated before the
 // end of the given day. Arguments must be non-null numbers.
 std::optional<StockBalance> LastStockBalance(ServerSession& session, sqlite3_value* material,

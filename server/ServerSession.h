@@ -3,6 +3,7 @@
 // its enabled roles, and the statements its functions run (prepared once per connection).
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "server/CachedStatement.h"
+#include "server/LookupMemo.h"
 #include "server/ServerQueries.h"
 
 #include <sqlite3.h>
@@ -12,6 +13,12 @@
 #include <set>
 
 namespace server {
+
+// A material's balance in a warehouse, with the company the warehouse belongs to.
+struct StockBalance {
+  double quantity = 0;
+  sqlite3_int64 company = 0;
+};
 
 struct ServerSession {
   ServerSession(sqlite3* connection, db::sqlite::OracleSession& oracleSession)
@@ -31,6 +38,8 @@ struct ServerSession {
   CachedStatement possuiFilhosStatement{db, queries::kPossuiFilhos};
   CachedStatement saldoEstoqueStatement{db, queries::kSaldoEstoque};
   CachedStatement custoMedioStatement{db, queries::kCustoMedio};
+  LookupMemo<StockBalance> saldoEstoqueAnswers{db};
+  LookupMemo<double> custoMedioAnswers{db};
   CachedStatement conversaoStatement{db, queries::kConversaoUnidade};
   CachedStatement clockStatement{db, queries::kSetting};
   CachedStatement roleStatement{db, queries::kSetting};

@@ -23,12 +23,19 @@ std::optional<StockBalance> LastStockBalance(ServerSession& session, sqlite3_val
                                              sqlite3_value* warehouse, sqlite3_value* date) {
   RequireNumbers({material, warehouse});
   const double before = StartOfNextDay(date);
-  StatementRun run(session.saldoEstoqueStatement);
-  run.bindValue(1, material);
-  run.bindValue(2, warehouse);
-  run.bindDouble(3, before);
-  if (!run.step()) return std::nullopt;
-  return StockBalance{run.columnDouble(0), run.columnInt64(1)};
+  const LookupMemo<StockBalance>::Key key{sqlite3_value_double(material), sqlite3_value_double(warehouse),
+                                          before};
+  if (const std::optional<StockBalance>* known = session.saldoEstoqueAnswers.find(key)) return *known;
+  std::optional<StockBalance> balance;
+  {
+    StatementRun run(session.saldoEstoqueStatement);
+    run.bindValue(1, material);
+    run.bindValue(2, warehouse);
+    run.bindDouble(3, before);
+    if (run.step()) balance = StockBalance{run.columnDouble(0), run.columnInt64(1)};
+  }
+  session.saldoEstoqueAnswers.store(key, balance);
+  return balance;
 }
 
 // (material, warehouse, date)
@@ -57,12 +64,23 @@ void CustoMedio(sqlite3_context* context, int argc, sqlite3_value** argv) {
     }
     RequireNumbers({argv[0], argv[2]});
     const double before = StartOfNextDay(argv[1]);
-    StatementRun run(SessionOf(context).custoMedioStatement);
-    run.bindValue(1, argv[0]);
-    run.bindValue(2, argv[2]);
-    run.bindDouble(3, before);
-    if (run.step()) {
-      sqlite3_result_double(context, run.columnDouble(0));
+    ServerSession& session = SessionOf(context);
+    const LookupMemo<double>::Key key{sqlite3_value_double(argv[0]), sqlite3_value_double(argv[2]), before};
+    std::optional<double> cost;
+    if (const std::optional<double>* known = session.custoMedioAnswers.find(key)) {
+      cost = *known;
+    } else {
+      {
+        StatementRun run(session.custoMedioStatement);
+        run.bindValue(1, argv[0]);
+        run.bindValue(2, argv[2]);
+        run.bindDouble(3, before);
+        if (run.step()) cost = run.columnDouble(0);
+      }
+      session.custoMedioAnswers.store(key, cost);
+    }
+    if (cost) {
+      sqlite3_result_double(context, *cost);
     } else {
       sqlite3_result_null(context);
     }

@@ -1,10 +1,10 @@
-// Runs the six income statement statements on the demo database at scales 1, 10 and 50,
+// Runs the six income statement statements on the demo database at scales 1, 10, 50 and 200,
 // for the demo company over its busiest year, and compares the chain with a floor measured
 // in the same run: one count(*)/sum() pass over each table the statements read. Times are
 // the best of several runs, in CPU time of the running thread (the wall clock is printed
 // beside it). Prints the figures; asserts nothing.
 //
-//   bench_income_statement [--keep DIR] [--scales 1,10,50] [--repeat N]
+//   bench_income_statement [--keep DIR] [--scales 1,10,50,200] [--repeat N]
 // With --keep, a database already in DIR is reused instead of generated again.
 #include "bench/income_statement/StatementFloor.h"
 #include "platform/db/Database.h"
@@ -206,7 +206,7 @@ void benchScale(const QString& path, int scale, int repeat) {
 
 int main(int argc, char** argv) {
   QString keepDirectory;
-  std::vector<int> scales = {1, 10, 50};
+  std::vector<int> scales = {1, 10, 50, 200};
   int repeat = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "uso: bench_income_statement [--keep DIR] [--scales 1,10,50] [--repeat N]\n");
+      std::fprintf(stderr, "uso: bench_income_statement [--keep DIR] [--scales 1,10,50,200] [--repeat N]\n");
       return 2;
     }
   }

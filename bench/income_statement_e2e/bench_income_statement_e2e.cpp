@@ -1,10 +1,10 @@
-// Runs the whole income statement on the demo database at scales 1, 10 and 50, through
+// Runs the whole income statement on the demo database at scales 1, 10, 50 and 200, through
 // the report window's own code as the batch run drives it, and times its stages: the six
 // queries (the Visualizar click), the report's pages and the PDF. The floor of the
 // statements benchmark (one count(*)/sum() pass over each table the statements read) is
 // measured in the same run, on the same connection. Prints the figures; asserts nothing.
 //
-//   bench_income_statement_e2e [--keep DIR] [--scales 1,10,50] [--repeat N]
+//   bench_income_statement_e2e [--keep DIR] [--scales 1,10,50,200] [--repeat N]
 // With --keep, a database already in DIR is reused instead of generated again.
 //
 // Times are CPU time of the process (the PDF or the layout may use other threads) and the
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
   // The window needs a Qt platform but never a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QString keepDirectory;
-  std::vector<int> scales = {1, 10, 50};
+  std::vector<int> scales = {1, 10, 50, 200};
   int repeat = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "uso: bench_income_statement_e2e [--keep DIR] [--scales 1,10,50] [--repeat N]\n");
+      std::fprintf(stderr, "uso: bench_income_statement_e2e [--keep DIR] [--scales 1,10,50,200] [--repeat N]\n");
       return 2;
     }
   }

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
 
 // The library may start before the static initialisers of its resources have run.
 static void registerWindowResources() {
@@ -459,7 +460,11 @@ void TF_RDemonstrativoResultadoExercicio::CopiaLista(const ui::TMemo& memo, std:
 
 void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(ui::TObject* Sender) {
   TF_Print_Form5::B_VisualizaClick(Sender);
-  ExecutaConsultas();
+  {
+    forms::RunProgress progresso(*this);
+    const QScopedValueRollback<forms::RunProgress*> emAndamento(progresso_, &progresso);
+    ExecutaConsultas();
+  }
   // ---- The report: layout by the options, then the preview window or the printer.
   ImprimeRelatorio(Sender);
 }
@@ -505,6 +510,7 @@ void TF_RDemonstrativoResultadoExercicio::ExecutaConsultas() {
   Qr_Relatorio.ParamByName(QStringLiteral("CODIGO_GRUPO")).SetAsFloat(asFloat(Edt_Grupo->Value()));
   Qr_Relatorio.ParamByName(QStringLiteral("TIPO")).SetAsString(RdG_GrupoTipo->Value());
   // The after-open chain opens the five other queries before this returns.
+  etapa(QStringLiteral("Estoque, compras e vendas por grupo"));
   Qr_Relatorio.Open();
 
   if (Qr_Relatorio.IsEmpty()) {
@@ -552,14 +558,17 @@ void TF_RDemonstrativoResultadoExercicio::Qr_RelatorioAfterOpen(db::Query&) {
     return query.FieldByName(QLatin1String(field)).AsFloat();
   };
 
+  etapa(QStringLiteral("Recebimentos"));
   Qr_Recebimentos.Close();
   periodoEEmpresa(Qr_Recebimentos);
   Qr_Recebimentos.Open();
 
+  etapa(QStringLiteral("Pagamentos"));
   Qr_Pagamento.Close();
   periodoEEmpresa(Qr_Pagamento);
   Qr_Pagamento.Open();
 
+  etapa(QStringLiteral("Despesas por conta"));
   Qr_DespesaContabil.Close();
   periodoEEmpresa(Qr_DespesaContabil);
   Qr_DespesaContabil.ParamByName(QStringLiteral("CODIGO_EMPENHO"))
@@ -574,6 +583,7 @@ void TF_RDemonstrativoResultadoExercicio::Qr_RelatorioAfterOpen(db::Query&) {
       .SetAsInteger(flag(*ChkBxMovimentacaoBancariaCredito));
   Qr_DespesaContabil.Open();
 
+  etapa(QStringLiteral("Lucro bruto atualizado e lucro líquido"));
   Qr_LucroBrutoAtualizado.Close();
   Qr_LucroBrutoAtualizado.ParamByName(QStringLiteral("LUCRO_BRUTO"))
       .SetAsFloat(valor(Qr_Relatorio, "LUCRO_BRUTO"));
@@ -595,6 +605,11 @@ void TF_RDemonstrativoResultadoExercicio::Qr_RelatorioAfterOpen(db::Query&) {
   Qr_LucroLiquido.ParamByName(QStringLiteral("VALOR_VENDA"))
       .SetAsFloat(valor(Qr_Relatorio, "VALOR_TOTAL_VENDA"));
   Qr_LucroLiquido.Open();
+}
+
+void TF_RDemonstrativoResultadoExercicio::etapa(const QString& texto) {
+  if (progresso_) progresso_->Step(texto);
+  if (OnEtapa) OnEtapa(texto);
 }
 
 void TF_RDemonstrativoResultadoExercicio::Qr_DespesaContabilAfterOpen(db::Query& DataSet) {

@@ -14,6 +14,7 @@
 // Codes are always read as the fields' values, never their texts: an unfocused field
 // shows its code with a thousands separator ("1.234").
 #include "forms/C_Print_Form5.h"
+#include "forms/RunProgress.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 #include "platform/sys/DateTime.h"
@@ -180,6 +181,9 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   db::DataSource DS_LucroBrutoAtualizado{&Qr_LucroBrutoAtualizado};
   db::DataSource DS_LucroLiquido{&Qr_LucroLiquido};
 
+  // Told the step of a run as it starts ("Despesas por conta"); the batch run prints it.
+  std::function<void(const QString&)> OnEtapa;
+
   // Set by Qr_DespesaContabilAfterOpen: the expense section of the report is shown.
   bool RegiaoDespesaVisivel() const { return regiaoDespesaVisivel_; }
 
@@ -236,6 +240,9 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   void rejeita(const QString& message, ui::TMsgDlgType type, ui::TLabel* label, TNumEdit& field, bool abort);
   // Gives the three other group controls the enabled state of Edt_Grupo.
   void acompanhaGrupo();
+  // The step of the run now starting: after the caption of a run that is taking long,
+  // and to OnEtapa.
+  void etapa(const QString& texto);
 
   // The four lists of the last run, for the report header.
   QString Almoxarifado;
@@ -244,6 +251,7 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   QString CategoriaCompra;
 
   bool regiaoDespesaVisivel_ = false;
+  forms::RunProgress* progresso_ = nullptr;  // during a run of the queries
   std::unique_ptr<income_statement::IncomeStatementReport> relatorio_;
 };
 

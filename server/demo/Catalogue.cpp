@@ -1,5 +1,6 @@
 #include "platform/sys/DateTime.h"
 #include "server/demo/Codes.h"
+#include "server/demo/Growth.h"
 #include "server/demo/Registry.h"
 #include "server/demo/SqlWriter.h"
 
@@ -318,6 +319,7 @@ void WriteCatalogue(SqliteFile& file, DemoModel& model) {
   writeFamiliesAndGroups(file);
   writeMaterials(file, model);
   writeProducts(file, model);
+  WriteGrownCatalogue(file, model);
   writeCategories(file);
 }
 

@@ -23,6 +23,7 @@ Period DemoPeriod() {
 void generate(SqliteFile& file, const DemoOptions& options) {
   DemoModel model;
   model.scale = options.scale;
+  model.seed = options.seed;
   model.period = DemoPeriod();
   Random registry(options.seed, 1);
   WriteOrganization(file, registry, model);

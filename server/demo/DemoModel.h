@@ -28,6 +28,7 @@ struct CompanyInfo {
   QString investmentAccount;
   QString cashAccount;
   std::vector<int> customers;
+  std::vector<int> depots;  // grown with the scale: stocked by transfers from the main warehouse
 };
 
 struct MaterialInfo {
@@ -83,13 +84,23 @@ struct SaleDocument {
   bool billedLater = false;  // shipment ('R' operation): the title is issued days later
 };
 
+// A monthly bill of a grown expense account, split among cost objects.
+struct GrownExpense {
+  int account = 0;
+  int supplier = 0;
+  std::vector<int> costObjects;
+  Cents values[3] = {0, 0, 0};  // per company; 0 = none
+};
+
 struct DemoModel {
   Period period;
   int scale = 1;
+  std::uint64_t seed = 0;
   std::vector<CompanyInfo> companies;
   std::vector<MaterialInfo> materials;
   std::map<int, std::size_t> materialIndex;  // code -> position in materials
   std::vector<ProductInfo> products;
+  std::vector<GrownExpense> grownExpenses;  // empty at scale 1
 
   std::vector<PurchaseDocument> purchases;
   std::vector<SaleDocument> sales;

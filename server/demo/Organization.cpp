@@ -1,5 +1,6 @@
 #include "server/demo/BrazilianIds.h"
 #include "server/demo/Codes.h"
+#include "server/demo/Growth.h"
 #include "server/demo/Logo.h"
 #include "server/demo/Random.h"
 #include "server/demo/Registry.h"
@@ -139,35 +140,46 @@ void writeWarehouses(SqliteFile& file) {
   warehouse.row({7, 3, QStringLiteral("Depósito Cambé (desativado)"), 0});
 }
 
-void writeChartOfAccounts(SqliteFile& file) {
+void writeChartOfAccounts(SqliteFile& file, int scale) {
   Insert account(file, QStringLiteral("NORVA_FIS.CONTA_CONTABIL"),
                  {"CODIGO_CONTA_CONTABIL", "CODIGO_EMPRESA", "CONTA", "CLASSIFICACAO", "DESCRICAO",
                   "CODIGO_CONTA_CONTABIL_PAI", "ATIVA"});
   int nextId = 1;
-  int headAdministrative = 0;  // the head office's "4.1"
+  int headAdministrative = 0;                    // the head office's "4.1"
+  std::map<QString, int> idByClassification[3];  // by company
   for (int company = 1; company <= 3; ++company) {
-    std::map<QString, int> idByClassification;
+    std::map<QString, int>& ids = idByClassification[company - 1];
     for (const AccountRow& row : kChart) {
       if (!usedByCompany(row, company)) continue;
       const QString classification = QString::fromLatin1(row.classification);
-      const auto parent = idByClassification.find(parentOf(classification));
+      const auto parent = ids.find(parentOf(classification));
       const int id = nextId++;
-      idByClassification[classification] = id;
+      ids[classification] = id;
       if (company == 1 && classification == QLatin1String("4.1")) headAdministrative = id;
-      account.row(
-          {id, company, row.number, classification, QString::fromUtf8(row.description),
-           parent == idByClassification.end() ? SqlValue(Null) : SqlValue(std::int64_t{parent->second}),
-           row.active ? 1 : 0});
+      account.row({id, company, row.number, classification, QString::fromUtf8(row.description),
+                   parent == ids.end() ? SqlValue(Null) : SqlValue(std::int64_t{parent->second}),
+                   row.active ? 1 : 0});
     }
   }
   // The head office alone hires the external audit, for the whole group.
   const QString audit = QStringLiteral("Auditoria Externa");
   account.row({nextId++, 1, account::kExternalAudit, QStringLiteral("4.1.10"), audit, headAdministrative, 1});
+  // A bigger company opens more expense accounts, in every company's chart.
+  const std::vector<GrownAccount> grownAccounts = GrownAccounts(scale);
+  for (int company = 1; company <= 3; ++company)
+    for (const GrownAccount& grownAccount : grownAccounts) {
+      const QString parent = QString::fromLatin1(grownAccount.parent);
+      account.row({nextId++, company, grownAccount.number,
+                   QStringLiteral("%1.%2").arg(parent).arg(grownAccount.position, 2, 10, QLatin1Char('0')),
+                   grownAccount.description, idByClassification[company - 1].at(parent), 1});
+    }
 
   Insert expense(file, QStringLiteral("NORVA_GER.EMPENHO"), {"CODIGO_EMPENHO", "DESCRICAO", "ATIVO"});
   for (const AccountRow& row : kChart)
     if (isAnalytic(row)) expense.row({row.number, QString::fromUtf8(row.description), row.active ? 1 : 0});
   expense.row({account::kExternalAudit, audit, 1});
+  for (const GrownAccount& grownAccount : grownAccounts)
+    expense.row({grownAccount.number, grownAccount.description, 1});
 
   Insert costObject(file, QStringLiteral("NORVA_GER.OBJETO_CUSTO"),
                     {"CODIGO_OBJETO_CUSTO", "DESCRICAO", "ATIVO"});
@@ -268,7 +280,9 @@ void writeFinancialReferences(SqliteFile& file) {
 void WriteOrganization(SqliteFile& file, Random& random, DemoModel& model) {
   writeCompanies(file, random, model);
   writeWarehouses(file);
-  writeChartOfAccounts(file);
+  WriteGrownWarehouses(file, model);
+  writeChartOfAccounts(file, model.scale);
+  WriteGrownCostObjects(file, model);
   writeFinancialReferences(file);
 }
 

@@ -1,5 +1,6 @@
 #include "server/demo/BrazilianIds.h"
 #include "server/demo/Codes.h"
+#include "server/demo/Growth.h"
 #include "server/demo/Random.h"
 #include "server/demo/Registry.h"
 #include "server/demo/SqlWriter.h"
@@ -202,6 +203,7 @@ void writeCustomers(SqliteFile& file, Random& random, DemoModel& model) {
 void WritePartners(SqliteFile& file, Random& random, DemoModel& model) {
   writeSuppliers(file, random);
   writeCustomers(file, random, model);
+  WriteGrownSuppliers(file, model);
 }
 
 }  // namespace server::demo

@@ -5,6 +5,7 @@
 #include "server/demo/Random.h"
 #include "server/demo/SqlWriter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace server::demo {
@@ -288,10 +289,21 @@ void PayablesWriter::fromPurchases() {
 
 void PayablesWriter::recurringExpenses() {
   const sys::DateParts start = sys::DecodeDate(model_.period.first);
+  std::vector<RecurringExpense> expenses = kRecurring;
+  std::vector<QByteArray> tags;  // the grown accounts' document tags: "SERV<account>"
+  tags.reserve(model_.grownExpenses.size());
+  for (const GrownExpense& grown : model_.grownExpenses) {
+    const char* tag = tags.emplace_back("SERV" + QByteArray::number(grown.account)).constData();
+    RecurringExpense expense{grown.supplier, tag, 10, titlekind::kRecibo, {}, 0.15, {}, 1};
+    std::copy(std::begin(grown.values), std::end(grown.values), std::begin(expense.values));
+    for (int costObject : grown.costObjects) expense.splits.push_back({grown.account, costObject, 1});
+    if (expense.splits.empty()) expense.splits.push_back({grown.account, std::nullopt, 1});
+    expenses.push_back(expense);
+  }
   for (int month = 0; month < 25; ++month) {
     const int year = start.year + (start.month - 1 + month) / 12;
     const int monthOfYear = (start.month - 1 + month) % 12 + 1;
-    for (const RecurringExpense& expense : kRecurring) {
+    for (const RecurringExpense& expense : expenses) {
       if (month % expense.everyMonths != 0) continue;
       for (const CompanyInfo& company : model_.companies) {
         Cents base = expense.values[company.code - 1];

@@ -6,6 +6,7 @@
 #include "server/demo/Random.h"
 #include "server/demo/StockLedger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -16,6 +17,15 @@ namespace server::demo {
 namespace {
 
 constexpr double kLinesPerSale = 3.5;
+// A grown catalogue sells with a long tail: the product of rank r among n is picked with
+// probability ((r + 1) / n)^k - (r / n)^k, so a tenth of the catalogue takes 40% of the lines.
+constexpr double kTailExponent = 0.4;
+constexpr std::uint64_t kRankingStream = 34;
+
+double tailShare(std::size_t rank, std::size_t count) {
+  const double n = static_cast<double>(count);
+  return std::pow((rank + 1) / n, kTailExponent) - std::pow(rank / n, kTailExponent);
+}
 
 // Units of raw and stocked consumption materials used per business day at the head office.
 const std::map<int, double> kDailyConsumption = {{1012, 20}, {1016, 30},  {1031, 150}, {1032, 1},
@@ -28,10 +38,12 @@ class TradeSimulation {
  public:
   TradeSimulation(SqliteFile& file, std::uint64_t seed, DemoModel& model)
       : model_(model),
+        longTail_(model.scale > 1),
         random_(seed, 3),
         stock_(file),
         purchases_(file, stock_, model, random_),
         sales_(file, stock_, model, random_) {
+    if (longTail_) rankProducts(seed);
     estimateDemand();
   }
 
@@ -68,7 +80,10 @@ class TradeSimulation {
     return found == demand_.end() ? 0.0 : found->second;
   }
 
+  void rankProducts(std::uint64_t seed);
   void estimateDemand();
+  const ProductInfo* pickProduct(const std::vector<const ProductInfo*>& products);
+  void transferToDepots(const CompanyInfo& company, Day day);
   PurchaseLine purchaseLine(const MaterialInfo& material, double quantity, Day day);
   std::vector<PurchaseLine> merchandiseLines(int company, int supplier, Day day, int count);
   void replenish(const CompanyInfo& company, Day day);
@@ -83,6 +98,7 @@ class TradeSimulation {
   void writeOffDiscontinued(Day day);
 
   DemoModel& model_;
+  const bool longTail_;  // the catalogue grew with the scale: best sellers and a long tail
   Random random_;
   StockLedger stock_;
   PurchaseBook purchases_;
@@ -95,7 +111,9 @@ class TradeSimulation {
   bool fixedAssetBought_ = false;
 };
 
-void TradeSimulation::estimateDemand() {
+// The products of every company in the order of their sales rank, best sellers first.
+void TradeSimulation::rankProducts(std::uint64_t seed) {
+  Random ranking(seed, kRankingStream);
   for (const CompanyInfo& company : model_.companies) {
     std::vector<const ProductInfo*>& products = productsByCompany_[company.code];
     for (const ProductInfo& product : model_.products) {
@@ -103,13 +121,37 @@ void TradeSimulation::estimateDemand() {
       if (material.tradedBy(company.code) && tradable(material, model_.period.first))
         products.push_back(&product);
     }
+    for (std::size_t i = products.size(); i > 1; --i) std::swap(products[i - 1], products[ranking.index(i)]);
+  }
+}
+
+const ProductInfo* TradeSimulation::pickProduct(const std::vector<const ProductInfo*>& products) {
+  if (!longTail_) return random_.pick(products);
+  const double n = static_cast<double>(products.size());
+  const auto rank = static_cast<std::size_t>(n * std::pow(random_.unit(), 1.0 / kTailExponent));
+  return products[std::min(rank, products.size() - 1)];
+}
+
+void TradeSimulation::estimateDemand() {
+  for (const CompanyInfo& company : model_.companies) {
+    std::vector<const ProductInfo*>& products = productsByCompany_[company.code];
+    if (!longTail_) {
+      for (const ProductInfo& product : model_.products) {
+        const MaterialInfo& material = model_.material(product.material);
+        if (material.tradedBy(company.code) && tradable(material, model_.period.first))
+          products.push_back(&product);
+      }
+    }
     std::set<int> suppliers;
-    for (const ProductInfo* product : products) {
+    for (std::size_t rank = 0; rank < products.size(); ++rank) {
+      const ProductInfo* product = products[rank];
       const MaterialInfo& material = model_.material(product->material);
       const double meanQuantity = product->unit == QLatin1String("KG") ? 225 : product->factor > 1 ? 14 : 108;
-      demand_[{company.code, material.code}] += company.salesPerDay * model_.scale * kLinesPerSale /
-                                                static_cast<double>(products.size()) * meanQuantity *
-                                                product->factor;
+      demand_[{company.code, material.code}] +=
+          longTail_ ? company.salesPerDay * model_.scale * kLinesPerSale * tailShare(rank, products.size()) *
+                          meanQuantity * product->factor
+                    : company.salesPerDay * model_.scale * kLinesPerSale /
+                          static_cast<double>(products.size()) * meanQuantity * product->factor;
       suppliers.insert(material.supplier);
     }
     merchandiseSuppliers_[company.code].assign(suppliers.begin(), suppliers.end());
@@ -243,14 +285,16 @@ void TradeSimulation::sell(const CompanyInfo& company, Day day) {
                          : kind < 0.17 ? ordercategory::kRetailSale
                                        : ordercategory::kSale;
     const bool bonus = category == ordercategory::kBonus;
-    const int warehouse =
+    int warehouse =
         company.annexWarehouse && random_.chance(0.25) ? company.annexWarehouse : company.mainWarehouse;
+    if (!company.depots.empty() && warehouse == company.mainWarehouse && random_.chance(0.3))
+      warehouse = random_.pick(company.depots);
     const int wanted = bonus ? random_.between(1, 2) : random_.between(1, 6);
     std::vector<SaleLine> lines;
     std::set<int> chosen;
     std::map<int, double> taken;  // stock units per material already on this invoice
     for (int attempt = 0; attempt < wanted * 3 && static_cast<int>(lines.size()) < wanted; ++attempt) {
-      const ProductInfo* product = random_.pick(candidates);
+      const ProductInfo* product = pickProduct(candidates);
       if (!chosen.insert(product->sequence).second) continue;
       double quantity = bonus                                  ? random_.between(2, 12)
                         : product->unit == QLatin1String("KG") ? random_.between(50, 400)
@@ -347,6 +391,21 @@ void TradeSimulation::transferToAnnex(const CompanyInfo& company, Day day) {
   }
 }
 
+// Every week each depot takes a quarter of the main warehouse's stock of a few products,
+// the best sellers more often.
+void TradeSimulation::transferToDepots(const CompanyInfo& company, Day day) {
+  const std::vector<const ProductInfo*>& products = productsByCompany_[company.code];
+  for (int depot : company.depots)
+    for (int n = 0; n < 12; ++n) {
+      const int material = pickProduct(products)->material;
+      if (!tradable(model_.material(material), day)) continue;
+      const double quantity = std::floor(stock_.balance(company.mainWarehouse, material) * 0.25);
+      if (quantity < 1) continue;
+      stock_.exit(company.code, company.mainWarehouse, material, day, "TR", quantity);
+      stock_.entry(company.code, depot, material, day, "TR", quantity);
+    }
+}
+
 void TradeSimulation::countInventory(const CompanyInfo& company, Day day) {
   const std::vector<const ProductInfo*>& products = productsByCompany_[company.code];
   for (int n = 0; n < 3; ++n) {
@@ -385,11 +444,14 @@ void TradeSimulation::writeOffDiscontinued(Day day) {
   // From its last day on, whatever comes back of a discontinued material is written off.
   for (const MaterialInfo& material : model_.materials) {
     if (material.lastTradeDay < model_.period.first || day < material.lastTradeDay) continue;
-    for (const CompanyInfo& company : model_.companies)
-      for (int warehouse : {company.mainWarehouse, company.annexWarehouse, company.damagedWarehouse}) {
+    for (const CompanyInfo& company : model_.companies) {
+      std::vector<int> warehouses = {company.mainWarehouse, company.annexWarehouse, company.damagedWarehouse};
+      warehouses.insert(warehouses.end(), company.depots.begin(), company.depots.end());
+      for (int warehouse : warehouses) {
         const double held = warehouse ? stock_.balance(warehouse, material.code) : 0;
         if (held > 0) stock_.exit(company.code, warehouse, material.code, day, "AJ", held);
       }
+    }
   }
 }
 
@@ -406,6 +468,7 @@ void TradeSimulation::run() {
       sellComplements(company, day);
       if (WeekDay(day) == 5) consume(company, day);
       if (WeekDay(day) == 1 && company.annexWarehouse) transferToAnnex(company, day);
+      if (WeekDay(day) == 1 && !company.depots.empty()) transferToDepots(company, day);
       if (isLastBusinessDayOfMonth(day)) {
         countInventory(company, day);
         handleDamagedGoods(company, day);

@@ -83,6 +83,30 @@ TEST_F(StockFunctionsTest, BalanceIsTheLastMovementUpToTheEndOfTheDay) {
   }
 }
 
+// The functions keep their last answers; a movement or cost written afterwards, by this
+// connection (committed or not) or by another one, must be seen by the next call.
+TEST_F(StockFunctionsTest, BalanceAndCostSeeRowsWrittenAfterTheLastCall) {
+  const QString balance =
+      QStringLiteral("select norva_mat.estoque_atual_almoxarifado(100, 10, :d) from dual");
+  const QString cost = QStringLiteral("select norva_mat.custo_medio(100, :d, 1) from dual");
+  const double day = Day(2024, 2, 1);
+  ASSERT_EQ(number(balance, day), 12);
+  ASSERT_EQ(number(cost, day), 3.0);
+
+  run(QStringLiteral(
+          "insert into norva_mat.movimento_estoque (sequencial_movimento, codigo_empresa, "
+          "codigo_almoxarifado, codigo_material, data_movimento, tipo_movimento, origem, quantidade, "
+          "saldo_quantidade) values (6, 1, 10, 100, :d, 'S', 'NS', 2, 10)"),
+      {DateParam(QStringLiteral("d"), day - 1)});
+  EXPECT_EQ(number(balance, day), 10) << "a row this connection wrote";
+
+  raw(QStringLiteral("INSERT INTO \"NORVA_MAT.CUSTO_MEDIO_MATERIAL\" (SEQUENCIAL_CUSTO, CODIGO_EMPRESA, "
+                     "CODIGO_MATERIAL, DATA, CUSTO_MEDIO) VALUES (5, 1, 100, %1, 4.5)")
+          .arg(day - 1, 0, 'g', 17));
+  EXPECT_EQ(number(cost, day), 4.5) << "a row another connection committed";
+  EXPECT_EQ(number(balance, day), 10);
+}
+
 TEST_F(StockFunctionsTest, BalanceOfAnotherCompanyOrWithNullArgumentsIsEmpty) {
   const QString rows =
       QStringLiteral("select count(*) from table(norva_mat.pkg_saldo_estoque.ppl_saldo_estoque_atual(%1))");

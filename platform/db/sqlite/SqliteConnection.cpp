@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/OracleDate.h"
 #include "platform/db/sqlite/OracleErrors.h"
 #include "platform/db/sqlite/OracleFunctions.h"
+#include "platform/db/sqlite/StatementCache.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -218,6 +219,7 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& user,
         QStringLiteral(" (não foi possível abrir o banco de dados '%1': %2)").arg(path, reason));
   }
   try {
+    statements_ = std::make_unique<StatementCache>(db_);
     sqlite3_extended_result_codes(db_, 1);
     // "NAME" is an identifier, never a string: an unknown column must fail as in Oracle.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -235,17 +237,22 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& user,
     for (const auto& extension : extensions) extension->install(*this);
     refreshCatalog();  // extensions create the session's temporary tables
   } catch (...) {
+    statements_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     throw;
   }
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+SqliteConnection::~SqliteConnection() {
+  statements_.reset();
+  sqlite3_close_v2(db_);
+}
 
 QString SqliteConnection::userName() const { return session_.user; }
 
 void SqliteConnection::refreshCatalog() {
+  statements_->clear();
   catalog_.removeTablesAndViews();
   static const QRegularExpression oracleName(
       QStringLiteral("^[A-Za-z][A-Za-z0-9_#]*\\.[A-Za-z][A-Za-z0-9_#]*$"));
@@ -283,15 +290,15 @@ std::vector<TableColumn> tableColumns(sqlite3* db, const QString& table) {
   return columns;
 }
 
-ResultSet run(sqlite3* db, const SqliteStatement& s, const std::vector<BoundParam>& params) {
+ResultSet run(sqlite3* db, StatementCache& statements, const SqliteStatement& s,
+              const std::vector<BoundParam>& params) {
   ResultSet result;
   if (s.kind == StatementKind::Commit || s.kind == StatementKind::Rollback) {
     if (!sqlite3_get_autocommit(db)) exec(db, s.kind == StatementKind::Commit ? "COMMIT" : "ROLLBACK");
     return result;
   }
-  PreparedStatement stmt;
-  const QByteArray sql = s.sql.toUtf8();
-  int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), stmt.out(), nullptr);
+  int rc = SQLITE_OK;
+  const StatementCache::Lease stmt(statements, s.sql.toUtf8(), rc);
   if (rc != SQLITE_OK) fail(db, rc, s);
   if (!stmt.get()) return result;
   for (int k = 0; k < s.binds.size(); ++k) {
@@ -360,8 +367,11 @@ ResultSet run(sqlite3* db, const SqliteStatement& s, const std::vector<BoundPara
 }  // namespace
 
 ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundParam>& params) {
-  const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
-  const Script script = dialect.translate(sql);
+  const std::shared_ptr<const Script> translated = statements_->translation(sql, [&] {
+    const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
+    return dialect.translate(sql);
+  });
+  const Script& script = *translated;
   if (script.setRole) {
     if (!roleHandler_) {
       throw EDatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(script.setRole->role));
@@ -369,7 +379,7 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
     roleHandler_(script.setRole->role, script.setRole->password);
     return ResultSet();
   }
-  if (!script.block) return run(db_, script.statements.front(), params);
+  if (!script.block) return run(db_, *statements_, script.statements.front(), params);
 
   // A block is one unit: it fails as a whole, unless it commits or rolls back itself.
   bool ownsTransaction = true;
@@ -380,7 +390,7 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
   if (ownsTransaction) exec(db_, "SAVEPOINT \"ORA$BLOCK\"");
   try {
     for (const SqliteStatement& s : script.statements)
-      result.rowsAffected += run(db_, s, params).rowsAffected;
+      result.rowsAffected += run(db_, *statements_, s, params).rowsAffected;
   } catch (...) {
     if (ownsTransaction) {
       sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr, nullptr, nullptr);

@@ -60,6 +60,7 @@ class Catalog {
 
 class SqliteConnection;
 class SqliteFileName;
+class StatementCache;
 
 class SessionExtension {
  public:
@@ -86,7 +87,8 @@ class SqliteConnection final : public DriverConnection {
   QString userName() const override;
 
   // Reads the tables and views of the database file (main and temp) into the catalog
-  // again; call after creating tables outside execute().
+  // again, and forgets the statements translated so far; call after creating tables
+  // outside execute().
   void refreshCatalog();
 
   sqlite3* handle() const { return db_; }
@@ -104,6 +106,7 @@ class SqliteConnection final : public DriverConnection {
  private:
   std::unique_ptr<SqliteFileName> fileName_;  // before db_: outlives the handle
   sqlite3* db_ = nullptr;
+  std::unique_ptr<StatementCache> statements_;  // finalized before db_ is closed
   OracleSession session_;
   Catalog catalog_;
   RoleHandler roleHandler_;

@@ -298,6 +298,7 @@ int Run::Execute() {
       module.Application().CreateForm(window_);
       fillWindow();
       stage(QStringLiteral("Consultas..."));
+      window_->OnEtapa = [this](const QString& etapa) { stage(QStringLiteral("  %1...").arg(etapa)); };
       try {
         window_->B_VisualizaClick(window_->B_Visualiza);
       } catch (const ui::EAbort&) {

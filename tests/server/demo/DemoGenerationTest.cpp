@@ -26,6 +26,44 @@ TEST(DemoGeneration, SameSeedGivesTheSameDatabaseAndAnotherSeedAnotherOne) {
   EXPECT_NE(shared, SqlReader(other.path()).contentHash());
 }
 
+// Beyond scale 1 the registry grows (scale 1 itself is pinned by the shared database's
+// hash in the other tests): more items, depots, expense accounts and cost objects, every
+// grown item sold, the depots selling and the grown accounts billed.
+TEST(DemoGeneration, ALargerScaleGrowsTheRegistryAndTradesWithAllOfIt) {
+  DemoDatabase grown;
+  grown.generate({20261216, 2});
+  const SqlReader sql(grown.path());
+  const SqlReader small(SharedDemo().path());
+  const auto count = [](const SqlReader& reader, const char* table) {
+    return reader.number(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QLatin1String(table)));
+  };
+  for (const char* table : {"NORVA_MAT.MATERIAL", "NORVA_MAT.GRUPO", "NORVA_MAT.FORNECEDOR",
+                            "NORVA_MAT.ALMOXARIFADO", "NORVA_GER.EMPENHO", "NORVA_GER.OBJETO_CUSTO"})
+    EXPECT_GT(count(sql, table), count(small, table)) << table;
+
+  const double grownItems = sql.number(
+      QStringLiteral("SELECT count(*) FROM \"NORVA_MAT.MATERIAL\" WHERE CODIGO_MATERIAL >= 10001"));
+  EXPECT_EQ(
+      sql.number(QStringLiteral("SELECT count(DISTINCT CODIGO_MATERIAL) FROM \"NORVA_MAT.ITEM_NOTA_SAIDA\""
+                                " WHERE CODIGO_MATERIAL >= 10001")),
+      grownItems);
+  EXPECT_GT(sql.number(
+                QStringLiteral("SELECT count(DISTINCT CODIGO_ALMOXARIFADO) FROM \"NORVA_MAT.ITEM_NOTA_SAIDA\""
+                               " WHERE CODIGO_ALMOXARIFADO >= 101")),
+            0);
+  EXPECT_GT(sql.number(QStringLiteral("SELECT count(*) FROM \"NORVA_FIN.CUSTO_TITULO_PAGAR\" c JOIN"
+                                      " \"NORVA_GER.OBJETO_CUSTO\" o USING (CODIGO_OBJETO_CUSTO)"
+                                      " WHERE o.CODIGO_OBJETO_CUSTO >= 101")),
+            0);
+  // Every grown account of the charts hangs under an account of the same company.
+  EXPECT_EQ(sql.number(QStringLiteral(
+                "SELECT count(*) FROM \"NORVA_FIS.CONTA_CONTABIL\" c LEFT JOIN"
+                " \"NORVA_FIS.CONTA_CONTABIL\" p ON p.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL_PAI"
+                " AND p.CODIGO_EMPRESA = c.CODIGO_EMPRESA"
+                " WHERE c.CODIGO_CONTA_CONTABIL_PAI IS NOT NULL AND p.CODIGO_CONTA_CONTABIL IS NULL")),
+            0);
+}
+
 TEST(DemoGeneration, FillingTwiceFailsAndLeavesTheFirstRowsAlone) {
   const QByteArray before = SharedSql().contentHash();
   EXPECT_THROW(server::demo::GenerateDemoData(SharedDemo().path(), {}), std::runtime_error);

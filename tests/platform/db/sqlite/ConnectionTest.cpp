@@ -115,6 +115,17 @@ TEST_F(SqliteTest, TablesCreatedLaterAreReachableAfterRefresh) {
   EXPECT_EQ(error(QStringLiteral("select * from norva_ger.empenho")), QString());
 }
 
+// The connection keeps each text's translation and prepared statement: a text run again
+// takes its new binds, and a failed run leaves nothing behind.
+TEST_F(SqliteTest, ATextRunAgainTakesItsNewBindsAfterAFailure) {
+  const QString sql = QStringLiteral("select 10 / :d from dual");
+  EXPECT_EQ(Rows(run(sql, {Param(QStringLiteral("d"), 2.0, FieldType::Float)})), QStringLiteral("5"));
+  EXPECT_TRUE(error(sql, {Param(QStringLiteral("d"), 0.0, FieldType::Float)})
+                  .startsWith(QStringLiteral("ORA-01476")));
+  EXPECT_EQ(Rows(run(sql, {Param(QStringLiteral("d"), 4.0, FieldType::Float)})), QStringLiteral("2.5"));
+  EXPECT_TRUE(error(sql).startsWith(QStringLiteral("ORA-01008"))) << "binds of an earlier run are not kept";
+}
+
 TEST(SqliteCatalog, ResolvesSynonymsAndKnowsSchemas) {
   Catalog catalog;
   catalog.add(QStringLiteral("NORVA.DUAL"), {ObjectKind::Table, QStringLiteral("NORVA.DUAL")});

@@ -1,0 +1,69 @@
+#pragma once
+// The last answers of a server function's lookup, kept while the data they were read from
+// stays the same. A report asks for the same balance several times on one row (the stock
+// columns of the income statement ask three times for each day) and the same average cost
+// for every warehouse of a material; each repeat is then answered without a seek.
+//
+// The answers are dropped as soon as the database may have changed: SQLite's data version
+// of the file moves with every commit (of this connection or another), and the
+// connection's change count moves with every row it writes, committed or not.
+#include <sqlite3.h>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace server {
+
+template <class Answer>
+class LookupMemo {
+ public:
+  // The arguments of one lookup, numbers as SQL compares them.
+  struct Key {
+    double first = 0, second = 0, moment = 0;
+    bool operator==(const Key&) const = default;
+  };
+
+  explicit LookupMemo(sqlite3* db) : db_(db) {}
+
+  // The answer kept for `key`, or null when it must be read.
+  const std::optional<Answer>* find(const Key& key) {
+    if (!fresh()) return nullptr;
+    for (const Entry& entry : entries_)
+      if (entry.used && entry.key == key) return &entry.answer;
+    return nullptr;
+  }
+
+  void store(const Key& key, const std::optional<Answer>& answer) {
+    fresh();
+    entries_[next_] = {key, answer, true};
+    next_ = (next_ + 1) % entries_.size();
+  }
+
+ private:
+  struct Entry {
+    Key key;
+    std::optional<Answer> answer;
+    bool used = false;
+  };
+
+  // True when the kept answers still hold; forgets them otherwise.
+  bool fresh() {
+    unsigned version = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    const sqlite3_int64 changes = sqlite3_total_changes64(db_);
+    if (version == version_ && changes == changes_) return true;
+    version_ = version;
+    changes_ = changes;
+    for (Entry& entry : entries_) entry.used = false;
+    return false;
+  }
+
+  sqlite3* db_;
+  unsigned version_ = 0;
+  sqlite3_int64 changes_ = -1;
+  std::array<Entry, 4> entries_{};
+  std::size_t next_ = 0;
+};
+
+}  // namespace server
