@@ -86,7 +86,8 @@ class PesquisaSqlTest : public QObject {
                                 << "WHERE Upper(\"Nome\") LIKE 'ÁGUA BOA%' ";
     QTest::newRow("Minúsculas") << int(ModoCaixa::Minusculas) << "Água Boa"
                                 << "WHERE Lower(\"Nome\") LIKE 'água boa%' ";
-    QTest::newRow("Idêntico") << int(ModoCaixa::Identico) << "Água Boa" << "WHERE \"Nome\" LIKE 'Água Boa%' ";
+    QTest::newRow("Idêntico") << int(ModoCaixa::Identico) << "Água Boa"
+                              << "WHERE \"Nome\" LIKE 'Água Boa%' ";
     // One character for one, as the server's Upper and Lower: ß and ﬁ stay as typed.
     QTest::newRow("Maiúsculas, ß") << int(ModoCaixa::Maiusculas) << "Straße"
                                    << "WHERE Upper(\"Nome\") LIKE 'STRAßE%' ";
@@ -97,8 +98,9 @@ class PesquisaSqlTest : public QObject {
     QFETCH(int, modo);
     QFETCH(QString, palavra);
     QFETCH(QString, linha);
-    QCOMPARE(LinhaWhere(QStringLiteral("Nome"), QStringLiteral("Iniciado"), palavra, static_cast<ModoCaixa>(modo)),
-             linha);
+    QCOMPARE(
+        LinhaWhere(QStringLiteral("Nome"), QStringLiteral("Iniciado"), palavra, static_cast<ModoCaixa>(modo)),
+        linha);
   }
 
   void theStatementIsWrappedWithBothMarkers() {

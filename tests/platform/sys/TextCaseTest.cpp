@@ -24,12 +24,13 @@ TEST_P(TextCaseTest, MapsOneCharacterToOne) {
   EXPECT_EQ(LowerCase(text).size(), text.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Letters, TextCaseTest,
-    ::testing::Values(CaseMapping{"ação É ÔÕÜ àç", "AÇÃO É ÔÕÜ ÀÇ", "ação é ôõü àç"},
-                      CaseMapping{"straße", "STRAßE", "straße"}, CaseMapping{"ﬁo", "ﬁO", "ﬁo"},
-                      CaseMapping{"ŉ", "ŉ", "ŉ"}, CaseMapping{"𐐨𐐀", "𐐀𐐀", "𐐨𐐨"},  // outside the basic plane
-                      CaseMapping{"", "", ""}, CaseMapping{"12,5 - x/Y", "12,5 - X/Y", "12,5 - x/y"}));
+INSTANTIATE_TEST_SUITE_P(Letters, TextCaseTest,
+                         ::testing::Values(CaseMapping{"ação É ÔÕÜ àç", "AÇÃO É ÔÕÜ ÀÇ", "ação é ôõü àç"},
+                                           CaseMapping{"straße", "STRAßE", "straße"},
+                                           CaseMapping{"ﬁo", "ﬁO", "ﬁo"}, CaseMapping{"ŉ", "ŉ", "ŉ"},
+                                           CaseMapping{"𐐨𐐀", "𐐀𐐀", "𐐨𐐨"},  // outside the basic plane
+                                           CaseMapping{"", "", ""},
+                                           CaseMapping{"12,5 - x/Y", "12,5 - X/Y", "12,5 - x/y"}));
 
 TEST(TextCaseTest, KeepsAnUnpairedSurrogate) {
   const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");

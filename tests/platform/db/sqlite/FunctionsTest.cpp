@@ -116,11 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"to_date('02/01/1800 06:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/1800 18:00', "
                      "'DD/MM/YYYY HH24:MI')",
                      "0.5"},
-        FunctionCase{"case when to_date('29/12/1899 06:00', 'DD/MM/YYYY HH24:MI') < to_date('29/12/1899 18:00', "
-                     "'DD/MM/YYYY HH24:MI') then 'ordem' end",
-                     "ordem"},
-        FunctionCase{"to_char(trunc(to_date('29/12/1899 18:00', 'DD/MM/YYYY HH24:MI'), 'DD'), 'DD/MM/YYYY HH24:MI')",
-                     "29/12/1899 00:00"},
+        FunctionCase{
+            "case when to_date('29/12/1899 06:00', 'DD/MM/YYYY HH24:MI') < to_date('29/12/1899 18:00', "
+            "'DD/MM/YYYY HH24:MI') then 'ordem' end",
+            "ordem"},
+        FunctionCase{
+            "to_char(trunc(to_date('29/12/1899 18:00', 'DD/MM/YYYY HH24:MI'), 'DD'), 'DD/MM/YYYY HH24:MI')",
+            "29/12/1899 00:00"},
         FunctionCase{"to_char(round(to_date('29/12/1899 18:00', 'DD/MM/YYYY HH24:MI'), 'DD'), 'DD/MM/YYYY')",
                      "30/12/1899"},
         FunctionCase{"to_char(-693593, 'DD/MM/YYYY HH24:MI')", "01/01/0001 00:00"},
