@@ -114,8 +114,8 @@ class TF_Print_Form5 : public ui::TForm {
   // exists. A derived window that builds components in code calls this one first.
   void CreateComponents() override;
 
-  // Opens a written workbook in the desktop's program for it; a warning when there is
-  // none.
+  // Opens a written workbook in the desktop's program for it, the window staying live
+  // while the desktop answers; a warning when there is none.
   void AbrePlanilha(const QString& FileName);
   // True when there is no file at `caminho` or the user lets it be replaced.
   static bool ConfirmaSubstituicao(const QString& caminho);

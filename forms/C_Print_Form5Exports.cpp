@@ -108,8 +108,10 @@ bool TF_Print_Form5::ConfirmaSubstituicao(const QString& caminho) {
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& FileName) {
-  if (forms::OpenWithDefaultProgram(FileName)) return;
-  ui::MessageDlg(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se "
-                                "algum destes softwares estão instalado!"),
-                 ui::mtWarning, ui::mbOK);
+  forms::OpenWithDefaultProgram(FileName, *this, [] {
+    ui::MessageDlg(
+        QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se "
+                       "algum destes softwares estão instalado!"),
+        ui::mtWarning, ui::mbOK);
+  });
 }

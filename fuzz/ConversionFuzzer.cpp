@@ -70,6 +70,11 @@ void serverDates(char op, double value, const QString& text) {
       const double back = ParseDate(FormatDate(value, mask), mask, today);
       if (std::fabs(back - value) > 1.0 / 86400 + 1e-9)
         finding("TO_DATE(TO_CHAR(d))", FormatDate(value, mask));
+      // The day holds the moment on either side of 1899-12-30 (up to the half
+      // millisecond that rounds into the next day).
+      const double day = TruncDate(value, QStringLiteral("DD"));
+      if (!(day <= value + 0.5 / 86400000 && value < day + 1))
+        finding("TRUNC(d) <= d < TRUNC(d) + 1", FormatDate(value, mask));
       return;
     }
     case 'r':

@@ -5,6 +5,7 @@
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
 #include "host/PluginLibrary.h"
+#include "host/WindowCloser.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -33,26 +34,6 @@ QString osUserName() {
   return user.isEmpty() ? QStringLiteral("NORVA") : user.toUpper();
 }
 
-// Closes every window of the plug-in that is open (the report window, a message box),
-// telling which; true when there was one. `mainWindow` is null before the host's window
-// exists (a message box of DBSync).
-bool closePluginWindows(const QWidget* mainWindow, const std::function<void(const QString&)>& trace) {
-  bool closed = false;
-  while (QWidget* modal = QApplication::activeModalWidget()) {
-    trace(QStringLiteral("Janela fechada: %1").arg(modal->windowTitle()));
-    modal->close();
-    if (QApplication::activeModalWidget() == modal) modal->hide();
-    closed = true;
-  }
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window == mainWindow || !window->isVisible()) continue;
-    trace(QStringLiteral("Janela fechada: %1").arg(window->windowTitle()));
-    window->close();
-    closed = true;
-  }
-  return closed;
-}
-
 int run(QApplication& application, const host::HostOptions& options) {
   const auto trace = [&options](const QString& step) {
     if (options.trace) printLine(stdout, step);
@@ -69,17 +50,9 @@ int run(QApplication& application, const host::HostOptions& options) {
   session.WriteSessionParameters();
   trace(QStringLiteral("Conectado a %1").arg(databaseFile));
 
-  // Started before the hand-over: DBSync itself may show a message box. Closes what the
-  // plug-in shows after the delay; once nothing is left open, the host.
-  QTimer closer;
-  QWidget* mainWindow = nullptr;
-  if (options.closeAfterMs) {
-    closer.setInterval(*options.closeAfterMs);
-    QObject::connect(&closer, &QTimer::timeout, [&mainWindow, &trace] {
-      if (!closePluginWindows(mainWindow, trace) && mainWindow) mainWindow->close();
-    });
-    closer.start();
-  }
+  // Watching before the hand-over: DBSync itself may show a message box.
+  std::unique_ptr<host::WindowCloser> closer;
+  if (options.closeAfterMs) closer = std::make_unique<host::WindowCloser>(*options.closeAfterMs, trace);
 
   auto plugin =
       std::make_unique<host::PluginLibrary>(QDir(binDir).filePath(QLatin1String(kPluginLibraryName)));
@@ -95,13 +68,24 @@ int run(QApplication& application, const host::HostOptions& options) {
                                 .arg(options.company)
                                 .arg(QString::fromUtf8(host::HostWindow::kReportEntry)),
                             trace);
+    if (closer) closer->SetMainWindow(&window);
     window.show();
-    mainWindow = &window;
-    if (options.openReport) QTimer::singleShot(0, &window, &host::HostWindow::OpenReport);
+    // The host's window is closed the delay after the report returns (its own window
+    // counts from its show), or after the start when no report is opened.
+    const auto startCloser = [&closer] {
+      if (closer) closer->Start();
+    };
+    if (options.openReport) {
+      QTimer::singleShot(0, &window, [&window, startCloser] {
+        window.OpenReport();
+        startCloser();
+      });
+    } else {
+      startCloser();
+    }
     status = application.exec();
-    closer.stop();
-    mainWindow = nullptr;
   }
+  closer.reset();
 
   plugin->LibExit();
   trace(QStringLiteral("LibExit"));

@@ -1,5 +1,6 @@
 #include "search/C_PesquisaGlobal.h"
 
+#include "platform/sys/TextCase.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Screen.h"
@@ -72,7 +73,7 @@ void TF_PesquisaGlobal::FormShow(ui::TObject*) {
 }
 
 void TF_PesquisaGlobal::atribuiPadrao() {
-  const QString word = Word_Search->Text().toUpper().trimmed();
+  const QString word = sys::UpperCase(Word_Search->Text()).trimmed();
   QString pattern = word;
   if (RadioButton1->Checked()) {
     pattern = QLatin1Char('%') + word + QLatin1Char('%');
@@ -152,7 +153,7 @@ void OrdenaGrid(ui::TDBGrid& Grid, ui::TColumn& Column) {
   const qsizetype length = text.size();
   const std::vector<SavedParam> params = saveParams(*query);
 
-  const QString lower = text.toLower();
+  const QString lower = sys::LowerCase(text);  // the same length: positions carry over
   const qsizetype where = lower.indexOf(QLatin1String("where")) + 1;
   const qsizetype orderBy = lower.indexOf(QLatin1String("order by")) + 1;
   QString head = text;

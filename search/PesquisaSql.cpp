@@ -1,6 +1,7 @@
 #include "search/PesquisaSql.h"
 
 #include "forms/C_Consult_Form5.h"
+#include "platform/sys/TextCase.h"
 #include "platform/ui/Exceptions.h"
 
 #include <stdexcept>
@@ -79,11 +80,11 @@ QString LinhaWhere(const QString& coluna, const QString& operador, const QString
   QString expressao;
   switch (modo) {
     case ModoCaixa::Maiusculas:
-      valor = palavra.toUpper();
+      valor = sys::UpperCase(palavra);
       expressao = QStringLiteral("Upper(") + quoted(coluna) + QLatin1Char(')');
       break;
     case ModoCaixa::Minusculas:
-      valor = palavra.toLower();
+      valor = sys::LowerCase(palavra);
       expressao = QStringLiteral("Lower(") + quoted(coluna) + QLatin1Char(')');
       break;
     case ModoCaixa::Identico:

@@ -173,7 +173,7 @@ std::optional<TDateTime> parseDateTime(const QString& text, const TFormatSetting
   const std::optional<TDateTime> date = parseDate(trimmed.left(space), settings);
   const std::optional<TDateTime> time = parseTime(trimmed.mid(space + 1).trimmed(), settings);
   if (!date || !time) return std::nullopt;
-  return *date < 0 ? *date - *time : *date + *time;
+  return *date + *time;
 }
 
 template <typename T>

@@ -50,7 +50,7 @@ QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLa
 // Milliseconds into the day, rounded; a fraction that rounds up to a whole day
 // stays on the last millisecond so the day never rolls over.
 std::int64_t msecOfDay(TDateTime value) {
-  const double fraction = std::fabs(value - std::trunc(value));
+  const double fraction = value - std::floor(value);
   const auto msecs = static_cast<std::int64_t>(std::llround(fraction * kMSecsPerDay));
   return msecs >= kMSecsPerDay ? kMSecsPerDay - 1 : msecs;
 }
@@ -58,7 +58,7 @@ std::int64_t msecOfDay(TDateTime value) {
 // Values between 0001-01-01 and 9999-12-31 (inclusive of its last instant).
 void checkDecodable(TDateTime value) {
   constexpr double kFirst = -693593.0, kPastLast = 2958466.0;
-  if (!(value > kFirst - 1.0 && value < kPastLast)) {
+  if (!(value >= kFirst && value < kPastLast)) {
     throw EConvertError(QStringLiteral("Valor de data e hora fora do intervalo válido: %1").arg(value));
   }
 }
@@ -105,15 +105,12 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec) {
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
   const TDateTime date = EncodeDate(year, month, day);
-  const TDateTime time = EncodeTime(hour, minute, second, msec);
-  // Before 1899-12-30 the time still counts forward from midnight, so it moves the
-  // value away from zero.
-  return date < 0 ? date - time : date + time;
+  return date + EncodeTime(hour, minute, second, msec);
 }
 
 DateParts DecodeDate(TDateTime value) {
   checkDecodable(value);
-  return civilFromDays(static_cast<std::int64_t>(std::trunc(value)) + kEpochOffset);
+  return civilFromDays(static_cast<std::int64_t>(std::floor(value)) + kEpochOffset);
 }
 
 TimeParts DecodeTime(TDateTime value) {
@@ -129,8 +126,8 @@ TimeParts DecodeTime(TDateTime value) {
   return parts;
 }
 
-TDateTime DateOf(TDateTime value) { return std::trunc(value) + 0.0; }
+TDateTime DateOf(TDateTime value) { return std::floor(value) + 0.0; }
 
-TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
+TDateTime TimeOf(TDateTime value) { return value - std::floor(value); }
 
 }  // namespace sys

@@ -1,7 +1,9 @@
 #pragma once
 // Dates and times as the module counts them: a double holding days since
-// 1899-12-30, the fraction being the time of day. The same unit is stored in the
-// database, so date arithmetic works the same on both sides.
+// 1899-12-30, the fraction being the time of day. The count runs straight through
+// 1899-12-30 (the day is the floor, the time what lies above it), so adding a
+// fraction of a day is always that much later and values compare in time order. The
+// same unit is stored in the database, so date arithmetic works the same on both sides.
 
 namespace sys {
 
@@ -28,8 +30,8 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 DateParts DecodeDate(TDateTime value);
 TimeParts DecodeTime(TDateTime value);  // rounded to the millisecond, 23:59:59.999 at most
 
-// The integer part is the day (1899-12-30 = 0); for negative values the fraction's
-// absolute value is still the time of day: -1.25 = 1899-12-29 06:00.
+// The day is the floor of the value (1899-12-30 = 0), the time of day what lies above
+// it, on either side of zero: -0.75 = 1899-12-29 06:00.
 TDateTime DateOf(TDateTime value);  // midnight of the same day
 TDateTime TimeOf(TDateTime value);  // time of day, in [0, 1)
 

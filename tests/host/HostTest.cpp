@@ -168,8 +168,9 @@ class HostTest : public QObject {
         {{"--non-modal"}, {"Ex_F_RDemonstrativoResultadoExercicio(0)", returned, closed}},
     };
     for (const Case& c : cases) {
+      // No delay: the host closes each window once it has been shown, however slow the start.
       const HostRun run = runHost(QStringList{"--database", path, "--language", "3", "--open-report",
-                                              "--close-after-ms", "300", "--trace"} +
+                                              "--close-after-ms", "0", "--trace"} +
                                       c.extra,
                                   offscreen());
       QVERIFY2(run.exitCode == 0, qPrintable(run.err));

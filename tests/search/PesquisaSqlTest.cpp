@@ -80,17 +80,27 @@ class PesquisaSqlTest : public QObject {
 
   void linhaWherePorModo_data() {
     QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("palavra");
     QTest::addColumn<QString>("linha");
-    QTest::newRow("Maiúsculas") << int(ModoCaixa::Maiusculas) << "WHERE Upper(\"Nome\") LIKE 'ÁGUA BOA%' ";
-    QTest::newRow("Minúsculas") << int(ModoCaixa::Minusculas) << "WHERE Lower(\"Nome\") LIKE 'água boa%' ";
-    QTest::newRow("Idêntico") << int(ModoCaixa::Identico) << "WHERE \"Nome\" LIKE 'Água Boa%' ";
+    QTest::newRow("Maiúsculas") << int(ModoCaixa::Maiusculas) << "Água Boa"
+                                << "WHERE Upper(\"Nome\") LIKE 'ÁGUA BOA%' ";
+    QTest::newRow("Minúsculas") << int(ModoCaixa::Minusculas) << "Água Boa"
+                                << "WHERE Lower(\"Nome\") LIKE 'água boa%' ";
+    QTest::newRow("Idêntico") << int(ModoCaixa::Identico) << "Água Boa"
+                              << "WHERE \"Nome\" LIKE 'Água Boa%' ";
+    // One character for one, as the server's Upper and Lower: ß and ﬁ stay as typed.
+    QTest::newRow("Maiúsculas, ß") << int(ModoCaixa::Maiusculas) << "Straße"
+                                   << "WHERE Upper(\"Nome\") LIKE 'STRAßE%' ";
+    QTest::newRow("Minúsculas, ﬁ") << int(ModoCaixa::Minusculas) << "ﬁCHA"
+                                   << "WHERE Lower(\"Nome\") LIKE 'ﬁcha%' ";
   }
   void linhaWherePorModo() {
     QFETCH(int, modo);
+    QFETCH(QString, palavra);
     QFETCH(QString, linha);
-    QCOMPARE(LinhaWhere(QStringLiteral("Nome"), QStringLiteral("Iniciado"), QStringLiteral("Água Boa"),
-                        static_cast<ModoCaixa>(modo)),
-             linha);
+    QCOMPARE(
+        LinhaWhere(QStringLiteral("Nome"), QStringLiteral("Iniciado"), palavra, static_cast<ModoCaixa>(modo)),
+        linha);
   }
 
   void theStatementIsWrappedWithBothMarkers() {

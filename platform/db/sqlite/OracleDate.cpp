@@ -129,9 +129,8 @@ namespace {
   fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
 }
 
-// 0001-01-01 00:00 and 9999-12-31 23:59:59 in the stored unit (before 1899-12-30 the
-// time of day is subtracted from the day).
-constexpr double kFirstDay = -693593.0 - 86399.0 / 86400.0;
+// 0001-01-01 00:00 and 9999-12-31 23:59:59 in the stored unit.
+constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958465.0 + 86399.0 / 86400.0;
 
 }  // namespace
@@ -144,8 +143,10 @@ int DaysInMonth(int year, int month) {
 CivilTime DecodeDay(double value) {
   // A number far outside the calendar is no date (and would overflow the day count).
   if (!(value >= kFirstDay - 1 && value <= kLastDay + 1)) yearOutOfRange();
-  double datePart = std::trunc(value);
-  qint64 ms = std::llround(std::fabs(value - datePart) * kMsPerDay);
+  // The day is the floor on either side of 1899-12-30, so the time above it counts
+  // forward and the arithmetic on stored values stays linear.
+  const double datePart = std::floor(value);
+  qint64 ms = std::llround((value - datePart) * kMsPerDay);
   qint64 days = qint64(datePart);
   if (ms >= kMsPerDay) {
     ms -= kMsPerDay;
@@ -164,8 +165,7 @@ CivilTime DecodeDay(double value) {
 double EncodeDay(const CivilTime& t) {
   if (t.year < 1 || t.year > 9999) yearOutOfRange();
   const double days = double(daysFromCivil(t.year, t.month, t.day) + kEpochOffset);
-  const double time = (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
-  return days >= 0 ? days + time : days - time;
+  return days + (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
 }
 
 QString FormatDate(double value, const QString& mask) {

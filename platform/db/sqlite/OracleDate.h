@@ -1,7 +1,9 @@
 #pragma once
 // Oracle date semantics over the stored unit: a date is a REAL counting days since
-// 1899-12-30, the fraction being the time of day. TO_CHAR/TO_DATE masks and TRUNC/ROUND
-// of dates. Failures throw EDatabaseError with Oracle's text.
+// 1899-12-30, its floor the day and what lies above it the time of day, before 1899 as
+// after, so `date + n`, `date - date` and comparisons are plain arithmetic on the REAL.
+// TO_CHAR/TO_DATE masks and TRUNC/ROUND of dates. Failures throw EDatabaseError with
+// Oracle's text.
 #include <QString>
 
 namespace db::sqlite {

@@ -4,6 +4,7 @@
 #include "platform/db/sqlite/OracleDate.h"
 #include "platform/db/sqlite/OracleErrors.h"
 #include "platform/db/sqlite/OracleNumber.h"
+#include "platform/sys/TextCase.h"
 
 #include <sqlite3.h>
 #include <QDateTime>
@@ -254,12 +255,13 @@ void substr(const Call& c) {
   c.result(fromCodePoints(s.substr(size_t(index), size_t(length))));
 }
 
-void upper(const Call& c) { c.isNull(0) ? c.resultNull() : c.result(c.text(0).toUpper()); }
-void lower(const Call& c) { c.isNull(0) ? c.resultNull() : c.result(c.text(0).toLower()); }
+// One character for one, as the server changes case (no ß -> SS).
+void upper(const Call& c) { c.isNull(0) ? c.resultNull() : c.result(sys::UpperCase(c.text(0))); }
+void lower(const Call& c) { c.isNull(0) ? c.resultNull() : c.result(sys::LowerCase(c.text(0))); }
 
 void initcap(const Call& c) {
   if (c.isNull(0)) return c.resultNull();
-  QString s = c.text(0).toLower();
+  QString s = sys::LowerCase(c.text(0));
   bool wordStart = true;
   for (QChar& ch : s) {
     if (ch.isLetterOrNumber()) {

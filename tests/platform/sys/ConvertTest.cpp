@@ -101,7 +101,7 @@ TEST(StrToDateTimeTest, ReadsAnOptionalTime) {
   EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("05/03/2026 14:07:09.5")),
                    EncodeDateTime(2026, 3, 5, 14, 7, 9, 500));
   EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("8:30")), EncodeTime(8, 30, 0));
-  EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("29/12/1899 06:00")), -1.25);
+  EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("29/12/1899 06:00")), -0.75);
 }
 
 TEST(StrToDateTimeTest, RejectsBadTimes) {

@@ -92,14 +92,48 @@ TEST(DateTimeTest, DecodeTimeRoundsToTheMillisecondWithoutReachingSixtySeconds) 
   EXPECT_EQ(DecodeDate(almostMidnight).day, DecodeDate(45000).day);
 }
 
-TEST(DateTimeTest, NegativeValuesKeepTheTimeForward) {
-  const double value = EncodeDateTime(1899, 12, 29, 6, 0, 0);
-  EXPECT_DOUBLE_EQ(value, -1.25);
-  EXPECT_DOUBLE_EQ(DateOf(value), -1);
-  EXPECT_DOUBLE_EQ(TimeOf(value), 0.25);
+// The count runs straight through 1899-12-30: the day is the floor, the time what lies
+// above it, so a fraction of a day added is that much later on either side.
+struct MomentCase {
+  int year, month, day, hour, minute;
+  double serial;
+};
+
+class MomentSerialTest : public ::testing::TestWithParam<MomentCase> {};
+
+TEST_P(MomentSerialTest, TheTimeCountsForwardFromTheDay) {
+  const MomentCase c = GetParam();
+  const double value = EncodeDateTime(c.year, c.month, c.day, c.hour, c.minute, 0);
+  EXPECT_DOUBLE_EQ(value, c.serial);
+  EXPECT_DOUBLE_EQ(DateOf(value), EncodeDate(c.year, c.month, c.day));
+  EXPECT_NEAR(TimeOf(value), EncodeTime(c.hour, c.minute, 0), 1e-9);
   const DateParts date = DecodeDate(value);
-  EXPECT_EQ(date.day, 29);
-  EXPECT_EQ(DecodeTime(value).hour, 6);
+  EXPECT_EQ(date.day, c.day);
+  EXPECT_EQ(date.month, c.month);
+  EXPECT_EQ(DecodeTime(value).hour, c.hour);
+  // Six hours later is a quarter of a day more, whichever side of zero.
+  const double later = value + 0.25;
+  const TimeParts time = DecodeTime(later);
+  EXPECT_EQ(time.hour * 60 + time.minute, (c.hour * 60 + c.minute + 360) % 1440);
+  EXPECT_DOUBLE_EQ(DateOf(later), EncodeDate(c.year, c.month, c.day) + (c.hour >= 18 ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossTheEpoch, MomentSerialTest,
+    ::testing::Values(MomentCase{1899, 12, 29, 6, 0, -0.75}, MomentCase{1899, 12, 29, 18, 0, -0.25},
+                      MomentCase{1899, 12, 30, 6, 0, 0.25}, MomentCase{1800, 1, 1, 21, 0, -36522 + 0.875},
+                      MomentCase{1, 1, 1, 12, 0, -693593 + 0.5},
+                      MomentCase{1900, 1, 1, 12, 0, 2.5},  // stored values from 1900 on are unchanged
+                      MomentCase{2026, 3, 15, 18, 0, 46096.75}));
+
+TEST(DateTimeTest, MomentsCompareInTimeOrder) {
+  double previous = EncodeDateTime(1899, 12, 28, 23, 0, 0);
+  for (const int hour : {0, 6, 12, 18, 23}) {
+    const double moment = EncodeDateTime(1899, 12, 29, hour, 0, 0);
+    EXPECT_LT(previous, moment) << hour;
+    previous = moment;
+  }
+  EXPECT_LT(previous, EncodeDate(1899, 12, 30));
 }
 
 TEST(DateTimeTest, SplitsDateAndTime) {

@@ -100,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FunctionCase{"to_date(45000.5)", "45000.5"},
                       FunctionCase{"to_date(45001 - 1)", "45000"}, FunctionCase{"to_date(null)", "null"}));
 
+// Date arithmetic is plain arithmetic on the day count, on either side of 1899-12-30:
+// a fraction of a day is that much later or earlier, and dates compare in time order.
+// Values from 1900 on are those stored all along.
+INSTANTIATE_TEST_SUITE_P(
+    DatesAcross1899, Functions,
+    ::testing::Values(
+        FunctionCase{"to_char(to_date('30/12/1899', 'DD/MM/YYYY') - 0.25, 'DD/MM/YYYY HH24:MI')",
+                     "29/12/1899 18:00"},
+        FunctionCase{"to_char(trunc(to_date('01/01/1800', 'DD/MM/YYYY')) + 0.99999, 'DD/MM/YYYY HH24:MI:SS')",
+                     "01/01/1800 23:59:59"},
+        FunctionCase{"to_char(to_date('29/12/1899 18:00', 'DD/MM/YYYY HH24:MI') + 0.5, 'DD/MM/YYYY HH24:MI')",
+                     "30/12/1899 06:00"},
+        FunctionCase{"to_date('29/12/1899 06:00', 'DD/MM/YYYY HH24:MI')", "-0.75"},
+        FunctionCase{"to_date('02/01/1800 06:00', 'DD/MM/YYYY HH24:MI') - to_date('01/01/1800 18:00', "
+                     "'DD/MM/YYYY HH24:MI')",
+                     "0.5"},
+        FunctionCase{
+            "case when to_date('29/12/1899 06:00', 'DD/MM/YYYY HH24:MI') < to_date('29/12/1899 18:00', "
+            "'DD/MM/YYYY HH24:MI') then 'ordem' end",
+            "ordem"},
+        FunctionCase{
+            "to_char(trunc(to_date('29/12/1899 18:00', 'DD/MM/YYYY HH24:MI'), 'DD'), 'DD/MM/YYYY HH24:MI')",
+            "29/12/1899 00:00"},
+        FunctionCase{"to_char(round(to_date('29/12/1899 18:00', 'DD/MM/YYYY HH24:MI'), 'DD'), 'DD/MM/YYYY')",
+                     "30/12/1899"},
+        FunctionCase{"to_char(-693593, 'DD/MM/YYYY HH24:MI')", "01/01/0001 00:00"},
+        FunctionCase{"to_date('01/01/1900 12:00', 'DD/MM/YYYY HH24:MI')", "2.5"},
+        FunctionCase{"to_date('15/03/2023 18:00', 'DD/MM/YYYY HH24:MI') + 0.25", "45001"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Text, Functions,
     ::testing::Values(
@@ -107,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"substr('abcdef', 0, 2)", "ab"}, FunctionCase{"substr('abc', 5)", "null"},
         FunctionCase{"substr('abc', 2, 0)", "null"}, FunctionCase{"substr('ação', 2, 2)", "çã"},
         FunctionCase{"upper('ação')", "AÇÃO"}, FunctionCase{"lower('AÇÃO')", "ação"},
+        FunctionCase{"upper('straße ﬁo')", "STRAßE ﬁO"}, FunctionCase{"lower('ÁÇÕ')", "áçõ"},
+        FunctionCase{"case when upper('strasse') like upper('straß%') then 'achou' else 'não' end", "não"},
+        FunctionCase{"initcap('ﬁm straße')", "ﬁm Straße"},
         FunctionCase{"initcap('joão da silva')", "João Da Silva"}, FunctionCase{"length('ação')", "4"},
         FunctionCase{"length('')", "null"}, FunctionCase{"instr('banana', 'an')", "2"},
         FunctionCase{"instr('banana', 'an', 3)", "4"}, FunctionCase{"instr('banana', 'an', 1, 2)", "4"},

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"select trunc(1e999, 'DD') from dual", "ORA-01841"},
         Case{"select to_date('31/12/9999', 'DD/MM/YYYY') + 1 from dual", "ORA-01841"},
         Case{"select to_char(to_date('01/01/0001', 'DD/MM/YYYY') - 1, 'YYYY') from dual", "ORA-01841"},
+        Case{"select to_char(to_date('01/01/0001', 'DD/MM/YYYY') - 0.25, 'YYYY') from dual", "ORA-01841"},
         Case{"select round(to_date('31/12/9999', 'DD/MM/YYYY'), 'YYYY') from dual", "ORA-01841"},
         Case{"select round(to_date('31/12/9999 13:00', 'DD/MM/YYYY HH24:MI'), 'DD') from dual", "ORA-01841"},
         Case{"select to_date(3e6) from dual", "ORA-01841"},
