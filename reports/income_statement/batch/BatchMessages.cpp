@@ -14,7 +14,8 @@ int BatchMessages::Present(const ui::MessageRequest& request) {
 }
 
 QString NoDataMessage() {
-  return QStringLiteral("Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.");
+  return QStringLiteral(
+      "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.");
 }
 
 }  // namespace income_statement

@@ -273,14 +273,14 @@ QJsonObject Run::runJson() const {
 QJsonArray Run::monthsJson() {
   QJsonArray months;
   const auto starting = [this](const StatementMonth& month, int place, int count) {
-    if (progress_)
-      std::fprintf(err_, "\rMês %d de %d: %s", place, count, qPrintable(month.from.toString(QStringLiteral("MM/yyyy")))),
-          std::fflush(err_);
+    if (!progress_) return;
+    std::fprintf(err_, "\rMês %d de %d: %s", place, count,
+                 qPrintable(month.from.toString(QStringLiteral("MM/yyyy"))));
+    std::fflush(err_);
   };
   RunStatementMonths(*window_, messages_, starting, [&](const StatementMonth& month, bool) {
-    months.append(QJsonObject{{"from", MonthDateText(month.from)},
-                              {"to", MonthDateText(month.to)},
-                              {"queries", statementJson()}});
+    months.append(QJsonObject{
+        {"from", MonthDateText(month.from)}, {"to", MonthDateText(month.to)}, {"queries", statementJson()}});
   });
   if (progress_) say(err_, QString());
   return months;
