@@ -13,4 +13,9 @@ int BatchMessages::Present(const ui::MessageRequest& request) {
   return ui::mrCancel;
 }
 
+QString NoDataMessage() {
+  return QStringLiteral(
+      "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.");
+}
+
 }  // namespace income_statement

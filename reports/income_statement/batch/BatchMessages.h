@@ -26,4 +26,7 @@ class BatchMessages : public ui::MessagePresenter {
   ui::MessagePresenter* previous_ = nullptr;
 };
 
+// The window's message for parameters without rows: the run ends with it and nothing else.
+QString NoDataMessage();
+
 }  // namespace income_statement

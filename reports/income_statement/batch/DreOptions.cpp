@@ -1,5 +1,7 @@
 #include "reports/income_statement/batch/DreOptions.h"
 
+#include "reports/income_statement/batch/DreOptionsFile.h"
+
 #include <QRegularExpression>
 
 namespace income_statement {
@@ -54,7 +56,7 @@ QChar oneOf(const QString& option, const QString& text, const QString& letters) 
 
 }  // namespace
 
-DreOptions ParseDreOptions(const QStringList& args) {
+DreOptions ReadDreArguments(const QStringList& args) {
   DreOptions o;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -96,6 +98,8 @@ DreOptions ParseDreOptions(const QStringList& args) {
       o.bankCredits = true;
     } else if (arg == QLatin1String("--by-cost-object")) {
       o.byCostObject = true;
+    } else if (arg == QLatin1String("--by-month")) {
+      o.byMonth = true;
     } else if (arg == QLatin1String("--language")) {
       o.language = wholeNumber(arg, takeValue(args, i), 1);
       if (o.language > 3) throw EDreUsage(QStringLiteral("a opção --language aceita 1, 2 ou 3"));
@@ -109,10 +113,17 @@ DreOptions ParseDreOptions(const QStringList& args) {
       throw EDreUsage(QStringLiteral("opção desconhecida: %1").arg(arg));
     }
   }
+  return o;
+}
+
+DreOptions ParseDreOptions(const QStringList& commandLine) {
+  const DreOptions o = ReadDreArguments(ExpandDreOptionsFile(commandLine, ReadDreArguments));
   if (o.help) return o;
   if (o.database.isEmpty()) throw EDreUsage(QStringLiteral("informe o banco de dados com --database ARQUIVO"));
   if (o.pdf.isEmpty() && o.json.isEmpty() && o.xlsx.isEmpty())
     throw EDreUsage(QStringLiteral("informe ao menos uma saída: --pdf, --json ou --xlsx"));
+  if (o.byMonth && o.json.isEmpty())
+    throw EDreUsage(QStringLiteral("a opção --by-month exige --json"));
   // The window offers the credit option only while the debit option is on.
   if (o.bankCredits && !o.bankDebits)
     throw EDreUsage(QStringLiteral("a opção --bank-credits exige --bank-debits"));
@@ -146,6 +157,11 @@ QString DreUsage() {
       "  --bank-debits             imprime a movimentação bancária débito\n"
       "  --bank-credits            imprime a movimentação bancária crédito (exige --bank-debits)\n"
       "  --by-cost-object          quebra as despesas por objeto de custo\n"
+      "  --by-month                acrescenta ao --json o demonstrativo de cada mês do período\n"
+      "                            (\"months\"); exige --json\n"
+      "  --options ARQUIVO         lê opções de um arquivo, uma por linha (\"--from 01/01/2026\");\n"
+      "                            # inicia um comentário; as opções informadas depois de\n"
+      "                            --options prevalecem sobre as do arquivo\n"
       "  --language 1|2|3          idioma: 1 português (padrão), 2 espanhol, 3 inglês\n"
       "  --pdf ARQUIVO             grava as páginas do relatório em PDF\n"
       "  --json ARQUIVO            grava as linhas das seis consultas em JSON\n"

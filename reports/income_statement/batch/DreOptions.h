@@ -20,6 +20,7 @@ struct DreOptions {
   std::optional<QStringList> warehouses;  // none: every active warehouse of the company
   QStringList categories, excludeAccounts, excludeGroups;
   bool bankDebits = false, bankCredits = false, byCostObject = false;
+  bool byMonth = false;  // also each calendar month of the period
   int language = 1;
   QString pdf, json, xlsx;
   bool help = false;
@@ -31,8 +32,12 @@ class EDreUsage : public std::runtime_error {
   explicit EDreUsage(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// args without the program name.
+// args without the program name; `--options FILE` is read in place.
 DreOptions ParseDreOptions(const QStringList& args);
+
+// The options as given, each value checked, without asking for what a run needs
+// (database, an output); `--options` is not among them.
+DreOptions ReadDreArguments(const QStringList& args);
 
 QString DreUsage();
 

@@ -21,6 +21,7 @@
 #include "reports/income_statement/Statements.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 #include "reports/income_statement/batch/BatchMessages.h"
+#include "reports/income_statement/batch/DreMonths.h"
 #include "reports/income_statement/batch/QueryJson.h"
 
 #include <QDate>
@@ -36,9 +37,6 @@
 namespace income_statement {
 
 namespace {
-
-const QString kSemDados =
-    QStringLiteral("Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!.");
 
 // A check of the window refused the parameters; its messages were shown already.
 class ECheckFailed : public std::runtime_error {
@@ -159,7 +157,9 @@ class Run {
     if (reportMessages()) throw ECheckFailed();
   }
   void fillWindow();
-  void writeJson(files::OutputFile& file);
+  QJsonObject statementJson() const;
+  QJsonObject runJson() const;
+  QJsonArray monthsJson();
   void writePdf(files::OutputFile& file);
   void writeXlsx(files::OutputFile& file);
 
@@ -219,10 +219,11 @@ void Run::fillWindow() {
   w.ChkBxQuebrarObjetoCusto->SetChecked(o_.byCostObject);
 }
 
-void Run::writeJson(files::OutputFile& file) {
-  TF_RDemonstrativoResultadoExercicioLote& w = *window_;
-  QJsonObject document;
-  const std::pair<const char*, const db::Query*> queries[] = {
+// The six queries' rows as the window's last run left them.
+QJsonObject Run::statementJson() const {
+  const TF_RDemonstrativoResultadoExercicioLote& w = *window_;
+  QJsonObject queries;
+  const std::pair<const char*, const db::Query*> all[] = {
       {"Qr_Relatorio", &w.Qr_Relatorio},
       {"Qr_Recebimentos", &w.Qr_Recebimentos},
       {"Qr_Pagamento", &w.Qr_Pagamento},
@@ -230,8 +231,14 @@ void Run::writeJson(files::OutputFile& file) {
       {"Qr_LucroBrutoAtualizado", &w.Qr_LucroBrutoAtualizado},
       {"Qr_LucroLiquido", &w.Qr_LucroLiquido},
   };
-  for (const auto& [name, query] : queries) document.insert(QLatin1String(name), QueryRowsToJson(*query));
+  for (const auto& [name, query] : all) queries.insert(QLatin1String(name), QueryRowsToJson(*query));
+  return queries;
+}
 
+// The whole period's queries at the top, with the parameters the window ran with.
+QJsonObject Run::runJson() const {
+  const TF_RDemonstrativoResultadoExercicioLote& w = *window_;
+  QJsonObject document = statementJson();
   const auto list = [](const ui::TMemo& memo) {
     QJsonArray codes;
     for (const QString& line : memo.Lines().Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -258,8 +265,25 @@ void Run::writeJson(files::OutputFile& file) {
       {"byCostObject", w.ChkBxQuebrarObjetoCusto->Checked()},
   };
   document.insert(QStringLiteral("parameters"), parameters);
+  return document;
+}
 
-  file.Write(QJsonDocument(document).toJson(QJsonDocument::Indented));
+// Each month of the period with its queries; the window's queries then hold the last
+// month's, its dates the period's.
+QJsonArray Run::monthsJson() {
+  QJsonArray months;
+  const auto starting = [this](const StatementMonth& month, int place, int count) {
+    if (!progress_) return;
+    std::fprintf(err_, "\rMês %d de %d: %s", place, count,
+                 qPrintable(month.from.toString(QStringLiteral("MM/yyyy"))));
+    std::fflush(err_);
+  };
+  RunStatementMonths(*window_, messages_, starting, [&](const StatementMonth& month, bool) {
+    months.append(QJsonObject{
+        {"from", MonthDateText(month.from)}, {"to", MonthDateText(month.to)}, {"queries", statementJson()}});
+  });
+  if (progress_) say(err_, QString());
+  return months;
 }
 
 int Run::Execute() {
@@ -302,16 +326,28 @@ int Run::Execute() {
       try {
         window_->B_VisualizaClick(window_->B_Visualiza);
       } catch (const ui::EAbort&) {
-        const bool noData = !messages_.Empty() && messages_.Shown().back().text == kSemDados;
+        const bool noData = !messages_.Empty() && messages_.Shown().back().text == NoDataMessage();
         reportMessages();
         return noData ? kDreNoData : kDreCheckFailed;
       }
       if (reportMessages()) return kDreCheckFailed;  // a family or group warned
       if (!window_->Pronto()) throw std::logic_error("o relatório não foi preparado");
 
-      if (outputs->json) writeJson(*outputs->json);
+      // The whole period's outputs first: the months' runs leave their own queries open.
+      QJsonObject json;
+      if (outputs->json) json = runJson();
       if (outputs->pdf) writePdf(*outputs->pdf);
       if (outputs->xlsx) writeXlsx(*outputs->xlsx);
+      if (o_.byMonth) {
+        try {
+          const QJsonArray months = monthsJson();
+          if (outputs->json) json.insert(QStringLiteral("months"), months);
+        } catch (const ui::EAbort&) {
+          reportMessages();
+          return kDreCheckFailed;
+        }
+      }
+      if (outputs->json) outputs->json->Write(QJsonDocument(json).toJson(QJsonDocument::Indented));
       outputs->Publish();
       return kDreOk;
     } catch (const ECheckFailed&) {

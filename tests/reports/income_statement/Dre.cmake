@@ -5,7 +5,10 @@ erp_add_test(income_statement_dre_tests
     ${CMAKE_SOURCE_DIR}/reports/income_statement/Statements.cpp
     StatementsFixture.cpp
     StatementsFixture.h
+    DreFixture.h
     DreTest.cpp
+    DreMonthsTest.cpp
+    DreOptionsFileTest.cpp
 )
 qt_add_resources(income_statement_dre_tests dre_test_sql
   PREFIX /income_statement
