@@ -456,8 +456,7 @@ void WriteExpenses(lxw_workbook* book, const Styles& s, const StatementQueries& 
     const QString label = last.numbers[0]
                               ? QStringLiteral("Total %1 - %2").arg(*last.numbers[0], 0, 'f', 0).arg(name)
                               : QStringLiteral("Total %1").arg(name);
-    sheet.text(row, 0, QString(), s.subtotalCaption);
-    sheet.text(row, 1, label, s.subtotalCaption);
+    for (int c = 0; c < firstFigure; ++c) sheet.text(row, c, c == 1 ? label : QString(), s.subtotalCaption);
     for (size_t c = firstFigure; c < columns.size(); ++c) {
       if (!many && int(c) != creditColumn) continue;
       sheet.number(row, int(c), group.values[c],
