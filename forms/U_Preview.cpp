@@ -7,6 +7,7 @@
 #include "platform/sys/Format.h"
 #include "platform/ui/Keys.h"
 
+#include <QComboBox>
 #include <QScrollBar>
 
 TF_Preview* F_Preview = nullptr;
@@ -94,6 +95,21 @@ void TF_Preview::CreateComponents() {
   glyph(QStringLiteral("SpeedButton4"), PreviewGlyph::PriorPage, Qt::ToolButtonIconOnly);
   glyph(QStringLiteral("SpeedButton5"), PreviewGlyph::NextPage, Qt::ToolButtonIconOnly);
   glyph(QStringLiteral("SpeedButton6"), PreviewGlyph::LastPage, Qt::ToolButtonIconOnly);
+  fitZoomBox();
+}
+
+void TF_Preview::fitZoomBox() {
+  // The zoom box shows its longest entry ("Largura da Página") whole in any font; its
+  // panel grows with it.
+  auto* zoom = dynamic_cast<ui::TControl*>(FindComponent(QStringLiteral("AdrockComboBox1")));
+  auto* panel = dynamic_cast<ui::TControl*>(FindComponent(QStringLiteral("Panel3")));
+  auto* box = zoom ? qobject_cast<QComboBox*>(&zoom->Widget()) : nullptr;
+  if (!box || !panel) return;
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const int extra = box->sizeHint().width() - zoom->Width();
+  if (extra <= 0) return;
+  zoom->SetWidth(zoom->Width() + extra);
+  panel->SetWidth(panel->Width() + extra);
 }
 
 void TF_Preview::Execute(report::TppReport& report) {

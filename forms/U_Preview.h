@@ -72,6 +72,9 @@ class TF_Preview : public ui::TForm {
 
  protected:
   void CreateComponents() override;
+
+ private:
+  void fitZoomBox();
 };
 
 // The module's preview window while one exists, or null.

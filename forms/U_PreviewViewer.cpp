@@ -5,6 +5,7 @@
 
 #include <QJsonValue>
 #include <QPalette>
+#include <QScrollArea>
 
 namespace {
 
@@ -17,6 +18,10 @@ std::optional<QColor> viewerColor(const QString& name) {
 }  // namespace
 
 TppViewerControl::TppViewerControl(QWidget* parent) : TWidgetControl<report::TppViewer>(parent) {
+  // A click on the page leaves the focus in the page box, whose keys turn and scroll the
+  // pages; the scroll area would keep those keys to itself.
+  setFocusPolicy(Qt::NoFocus);
+  ScrollBox()->setFocusPolicy(Qt::NoFocus);
   // Page changes come from the window's own handlers, so the events run directly and
   // their errors reach the handler that moved the page.
   connect(this, &report::TppViewer::pageChanged, this, [this] {

@@ -66,10 +66,14 @@ TDataModule_Library::TDataModule_Library() : TDataModule_Library(HostExecutableD
 TDataModule_Library::TDataModule_Library(const QString& hostDirectory) {
   SetName(QStringLiteral("DataModule_Library"));
   loadComponents();
+  // Qt's own texts follow the module's language from now on.
+  siLangDispatcher_Main.OnLanguageChange = [this](int language) { cxLocalizer.SetToolkitLanguage(language); };
+  cxLocalizer.SetToolkitLanguage(siLangDispatcher_Main.ActiveLanguage());
   DataModuleCreate(hostDirectory);
 }
 
 TDataModule_Library::~TDataModule_Library() {
+  siLangDispatcher_Main.OnLanguageChange = nullptr;
   // Nothing of the module may log in again while the components go.
   Database1.AfterConnect = nullptr;
   Database1.LoginParams = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The session data module: the module's one database connection (alias "Data_Base"),
 // the language dispatcher that translatable windows link to, and the localizer of the
-// controls' built-in texts. Created at library load, freed by LibExit.
+// controls' built-in texts, which also puts Qt's own texts in the dispatcher's language
+// whenever it changes. Created at library load, freed by LibExit.
 #include "platform/db/Database.h"
 #include "platform/lang/LangDispatcher.h"
 #include "platform/lang/Localizer.h"

@@ -45,6 +45,7 @@ void TsiLangDispatcher::SetActiveLanguage(int language) {
       translator->SetActiveLanguage(language);
     }
   }
+  if (OnLanguageChange) OnLanguageChange(language);
 }
 
 void TsiLangDispatcher::link(TsiLang* translator) {

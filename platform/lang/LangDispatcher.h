@@ -5,6 +5,7 @@
 // given (ActiveLanguage returns it) and changes no text: windows keep what they show.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace lang {
@@ -32,6 +33,8 @@ class TsiLangDispatcher {
 
   int ActiveLanguage() const { return activeLanguage_; }
   void SetActiveLanguage(int language);
+  // Runs with the new language once the linked windows have taken it (a valid one only).
+  std::function<void(int language)> OnLanguageChange;
 
   int TranslatorCount() const { return static_cast<int>(translators_.size()); }
 

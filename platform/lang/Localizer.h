@@ -17,6 +17,11 @@
 //   DateEdit.Today=Hoy
 //
 // A language without a section, or a key it does not list, keeps the built-in text.
+//
+// Qt's own texts (its dialogs, the calendar's names) follow the module's language apart
+// from the file: SetToolkitLanguage takes the dispatcher's language (ToolkitTranslation.h).
+#include "platform/lang/ToolkitTranslation.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -61,6 +66,10 @@ class TcxLocalizer {
   bool Active() const { return active_; }
   void SetActive(bool active);
 
+  // The dispatcher's language (1 to 3) for Qt's own texts; other values change nothing.
+  void SetToolkitLanguage(int language) { toolkit_.SetLanguage(language); }
+  const ToolkitTranslation& Toolkit() const { return toolkit_; }
+
  private:
   struct LanguageTexts {
     QString name;
@@ -75,6 +84,7 @@ class TcxLocalizer {
   int language_ = -1;
   bool active_ = false;
   QStringList applied_;  // keys this localizer has set in ResourceStrings
+  ToolkitTranslation toolkit_;
 };
 
 }  // namespace lang

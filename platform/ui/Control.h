@@ -70,6 +70,11 @@ class TControl : public TComponent {
   bool Focused() const;
   bool CanFocus() const;
 
+  // Asked by the window when the focus is leaving the control, before its OnExit: a
+  // control holding text it cannot take says so, keeps the focus and answers false (the
+  // move is undone and OnExit does not run).
+  virtual bool AcceptExit() { return true; }
+
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* menu);
 

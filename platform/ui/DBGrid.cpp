@@ -171,7 +171,10 @@ TDBGrid::TDBGrid(QWidget* parent)
   connect(indicator, &QHeaderView::sectionPressed, this,
           [this](int row) { rowClicked(row, QGuiApplication::keyboardModifiers()); });
   connect(titles, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-    if (!applyingLook_ && section < columns_.Count()) columns_.Items(section).width_ = size;
+    if (applyingLook_ || section >= columns_.Count()) return;
+    columns_.Items(section).width_ = size;
+    userWidths_.insert(columnKey(section), size);
+    stretchLastTextColumn();
   });
   connect(&model_, &GridModel::columnsChanged, this, [this] { columnsChanged(); });
   connect(&model_, &GridModel::activeChanged, this, [this] {
@@ -233,14 +236,79 @@ void TDBGrid::columnsChanged() {
     columns_.items_.push_back(std::make_unique<TColumn>(*this, index));
   }
   columns_.count_ = count;
+  fittedWidths_.clear();
   for (int i = 0; i < count; ++i) {
     TColumn& column = *columns_.items_[i];
     if (afresh || i >= before) {
-      column.width_ = -1;
+      column.width_ = userWidths_.value(columnKey(i), -1);
       column.visible_ = true;
     }
     applyColumnLook(i);
   }
+  if (model_.Active()) scheduleFit();
+}
+
+QString TDBGrid::columnKey(int index) const { return model_.ColumnAt(index).fieldName.toLower(); }
+
+void TDBGrid::scheduleFit() {
+  if (fitPending_) return;
+  fitPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fitPending_ = false;
+        fitColumns();
+      },
+      Qt::QueuedConnection);
+}
+
+void TDBGrid::fitColumns() {
+  const int count = columns_.Count();
+  fittedWidths_.assign(static_cast<std::size_t>(count), -1);
+  for (int i = 0; i < count; ++i) {
+    if (model_.FieldOf(i)) fittedWidths_[static_cast<std::size_t>(i)] = contentWidth(i);
+  }
+  for (int i = 0; i < count; ++i) applyColumnLook(i);
+}
+
+int TDBGrid::contentWidth(int index) const {
+  // Enough rows to see what the column holds; a long result is not measured whole.
+  constexpr int kRowsMeasured = 500;
+  constexpr int kWidest = 400;
+  const QFontMetrics cells = fontMetrics();
+  int widest = horizontalHeader()->fontMetrics().horizontalAdvance(model_.TitleOf(index)) + 16;
+  const int rows = std::min(model_.RowCount(), kRowsMeasured);
+  for (int row = 0; row < rows; ++row)
+    widest = std::max(widest, cells.horizontalAdvance(model_.CellText(row, index)) + 12);
+  return std::clamp(widest, 24, kWidest);
+}
+
+void TDBGrid::stretchLastTextColumn() {
+  int last = -1;
+  for (int i = columns_.Count() - 1; i >= 0 && last < 0; --i) {
+    const db::Field* field = model_.FieldOf(i);
+    if (!isColumnHidden(i) && field && field->DataType() == db::FieldType::String) last = i;
+  }
+  // A column with a width of its own (given, or dragged by the user) keeps it.
+  if (last < 0 || columns_.Items(last).width_ >= 0) return;
+  int others = 0;
+  for (int i = 0; i < columns_.Count(); ++i) {
+    if (i != last && !isColumnHidden(i)) others += columnWidth(i);
+  }
+  QScopedValueRollback<bool> busy(applyingLook_, true);
+  horizontalHeader()->resizeSection(last,
+                                    std::max(columns_.Items(last).Width(), viewport()->width() - others));
+}
+
+void TDBGrid::resizeEvent(QResizeEvent* event) {
+  TWidgetControl<QTableView>::resizeEvent(event);
+  stretchLastTextColumn();
+}
+
+void TDBGrid::hideEvent(QHideEvent* event) {
+  // The user's widths last while the grid shows (a search dialog's one use).
+  userWidths_.clear();
+  TWidgetControl<QTableView>::hideEvent(event);
 }
 
 void TDBGrid::applyColumnLook(int index) {
@@ -249,9 +317,13 @@ void TDBGrid::applyColumnLook(int index) {
   const TColumn& column = columns_.Items(index);
   setColumnHidden(index, !column.Visible());
   horizontalHeader()->resizeSection(index, column.Width());
+  stretchLastTextColumn();
 }
 
 int TDBGrid::defaultWidth(int index) const {
+  if (index >= 0 && static_cast<std::size_t>(index) < fittedWidths_.size() &&
+      fittedWidths_[static_cast<std::size_t>(index)] >= 0)
+    return fittedWidths_[static_cast<std::size_t>(index)];
   const db::Field* field = model_.FieldOf(index);
   const int characters = field ? std::clamp(field->DisplayWidth(), 1, 40) : 10;
   const int cells = fontMetrics().averageCharWidth() * characters + 8;

@@ -14,6 +14,12 @@
 // or removes it, Shift+Up / Shift+Down extend the selection row by row (moving back
 // shrinks it), a move by keys without Shift clears it. Closing the query empties it.
 //
+// Column widths: a column given a width keeps it. The others fit their title and the
+// texts of their rows (measured once the query's AfterOpen has set its display formats),
+// and the last visible text column takes whatever width the grid has left. A width the
+// user drags a column to is kept while the grid shows, through searches and re-sorts
+// that reopen the query.
+//
 // Form descriptions: class "TDBGrid" with, besides the control's properties,
 //   "DataSource": the name of a data source registered with the form,
 //   "Options": ["dgTitles", "dgIndicator", "dgColumnResize", "dgColLines", "dgRowLines",
@@ -29,6 +35,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QHash>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -199,6 +206,8 @@ class TDBGrid : public TWidgetControl<QTableView> {
   TEventRef EventByName(const QString& name) override;
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -219,6 +228,13 @@ class TDBGrid : public TWidgetControl<QTableView> {
   void columnsChanged();
   void applyColumnLook(int index);
   int defaultWidth(int index) const;
+  // Fits the columns without a width of their own to their contents (queued: the rows
+  // are read once the query has finished opening).
+  void scheduleFit();
+  void fitColumns();
+  int contentWidth(int index) const;
+  void stretchLastTextColumn();
+  QString columnKey(int index) const;
   void showSelection();
   void setColumnsProperty(const QJsonValue& value);
   void setOptionsProperty(const QJsonValue& value);
@@ -231,6 +247,9 @@ class TDBGrid : public TWidgetControl<QTableView> {
   int anchorRow_ = -1;           // where a Shift selection started
   bool customizedSeen_ = false;  // the columns were given when last counted
   bool applyingLook_ = false;    // widths set by the grid, not by the user
+  bool fitPending_ = false;
+  std::vector<int> fittedWidths_;   // by column: its contents' width, -1 until measured
+  QHash<QString, int> userWidths_;  // by lower-case field name: dragged by the user
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/DateEdit.h"
 
+#include "platform/ui/Messages.h"
 #include "platform/ui/ResourceStrings.h"
 
 #include <QAction>
@@ -97,9 +98,15 @@ void TDateEdit::chooseDate(sys::TDateTime date) {
   }
 }
 
-void TDateEdit::focusOutEvent(QFocusEvent* event) {
-  if (!parsedText()) showDate();
-  TWidgetControl<QLineEdit>::focusOutEvent(event);
+bool TDateEdit::AcceptExit() {
+  if (parsedText()) return true;
+  // Back here before the box shows, so that the box hands the focus back to this edit.
+  setFocus(Qt::OtherFocusReason);
+  QString typed = displayText();
+  typed.remove(QLatin1Char('_'));
+  MessageDlg(QStringLiteral("'%1' não é uma data válida").arg(typed), mtWarning, mbOK);
+  selectAll();
+  return false;
 }
 
 void TDateEdit::keyPressEvent(QKeyEvent* event) {
@@ -107,6 +114,11 @@ void TDateEdit::keyPressEvent(QKeyEvent* event) {
                      (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier));
   if (opens) {
     DropDown();
+    return;
+  }
+  // Esc gives up text that is not a date: the date's own text comes back.
+  if (event->key() == Qt::Key_Escape && !parsedText()) {
+    showDate();
     return;
   }
   TWidgetControl<QLineEdit>::keyPressEvent(event);

@@ -3,7 +3,8 @@
 // slashes are fixed); a drop-down calendar with the buttons "Hoje" and "Limpar" (texts
 // from ResourceStrings, so the localizer translates them) picks a date. Date is a
 // TDateTime day count, 0 meaning empty. Text that is not a whole valid date does not
-// change Date; when the focus leaves, such text is replaced by Date's.
+// change Date, and the window does not let the focus leave it: a warning names the text
+// and the focus stays, so that the user corrects it (Esc puts Date's text back).
 #include "platform/sys/DateTime.h"
 #include "platform/ui/Control.h"
 
@@ -45,8 +46,10 @@ class TDateEdit : public TWidgetControl<QLineEdit> {
   void SetProperty(const QString& name, const QJsonValue& value) override;
   TEventRef EventByName(const QString& name) override;
 
+  // Refuses text that is not a whole valid date (a warning, the focus kept).
+  bool AcceptExit() override;
+
  protected:
-  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

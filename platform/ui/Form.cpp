@@ -31,7 +31,9 @@ void collectTabChain(QWidget& container, std::vector<QWidget*>& chain) {
   std::stable_sort(children.begin(), children.end(),
                    [](const Entry& a, const Entry& b) { return a.order < b.order; });
   for (const Entry& entry : children) {
-    if (entry.widget->focusPolicy() & Qt::TabFocus) chain.push_back(entry.widget);
+    // Widgets that Tab skips for now keep their place too (a radio group's items take
+    // turns at being its tab stop).
+    if (entry.widget->focusPolicy() != Qt::NoFocus) chain.push_back(entry.widget);
     collectTabChain(*entry.widget, chain);
   }
 }
@@ -160,8 +162,11 @@ void TForm::SetActiveControl(TControl* control) {
     control->SetFocus();
     return;
   }
+  exitRefused_ = false;
   if (QWidget* focused = focusWidget()) focused->clearFocus();
   syncFocus();
+  // The action that wanted the editor left must not go on with what it refused.
+  if (exitRefused_) Abort();
 }
 
 void TForm::SelectNext(bool forward) { focusNextPrevChild(forward); }
@@ -177,7 +182,13 @@ void TForm::syncFocus() {
     QWidget* nowWidget = now ? &now->Widget() : nullptr;
     if (nowWidget == entered_) return;
     if (QWidget* left = entered_) {
-      if (TControl* leaving = dynamic_cast<TControl*>(left); leaving && leaving->OnExit) {
+      TControl* leaving = dynamic_cast<TControl*>(left);
+      if (leaving && !leaving->AcceptExit()) {  // it kept the focus
+        if (alive) exitRefused_ = true;
+        return;
+      }
+      if (!alive) return;
+      if (leaving && leaving->OnExit) {
         const TNotifyEvent handler = leaving->OnExit;
         Dispatch([&] { handler(left); });
         if (!alive) return;

@@ -11,7 +11,8 @@
 // OnEnter and OnExit of its controls: when the focus has moved (by the user or by code)
 // the form runs OnExit of the control that had it, then OnEnter of the one that has it.
 // If OnExit moves the focus back to the control it is leaving, the move is undone and no
-// OnEnter runs.
+// OnEnter runs; so it is when the control refuses to be left (TControl::AcceptExit), and
+// then its OnExit does not run either.
 #include "platform/ui/Arranger.h"
 #include "platform/ui/Control.h"
 // TColumn complete: a handler variant is built from member functions here.
@@ -66,7 +67,8 @@ class TForm : public TWidgetControl<QDialog> {
   // The control that has (or will have, when the form shows) the focus; null for none.
   TControl* ActiveControl() const;
   // Null takes the focus from the focused control (its OnExit runs) and gives it to
-  // none. A control that cannot take the focus -> EInvalidOperation.
+  // none; when that control refuses to be left (AcceptExit), it keeps the focus and this
+  // ends with the silent abort. A control that cannot take the focus -> EInvalidOperation.
   void SetActiveControl(TControl* control);
   // Moves the focus to the next (previous) control in tab order, as Tab does.
   void SelectNext(bool forward = true);
@@ -197,6 +199,7 @@ class TForm : public TWidgetControl<QDialog> {
   QMetaObject::Connection focusConnection_;
   QPointer<QWidget> entered_;
   bool syncingFocus_ = false;
+  bool exitRefused_ = false;  // the control being left refused (since SetActiveControl)
 };
 
 template <class F>

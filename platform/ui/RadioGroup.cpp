@@ -18,6 +18,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : TWidgetControl<QGroupBox>(parent), g
   connect(&group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (!checked || id == itemIndex_) return;
     itemIndex_ = id;
+    updateTabStop();
     if (OnClick) {
       const TNotifyEvent handler = OnClick;
       Dispatch([&] { handler(this); });
@@ -57,6 +58,15 @@ void TRadioGroup::showIndex(int index) {
   group_.setExclusive(false);
   for (std::size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setChecked(static_cast<int>(i) == index);
   group_.setExclusive(true);
+  updateTabStop();
+}
+
+void TRadioGroup::updateTabStop() {
+  // Tab enters the group on its chosen item (the first when none is chosen) and leaves it
+  // from there; the arrow keys move between the items.
+  const int target = itemIndex_ >= 0 ? itemIndex_ : 0;
+  for (std::size_t i = 0; i < buttons_.size(); ++i)
+    buttons_[i]->setFocusPolicy(static_cast<int>(i) == target ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioGroup::SetItemIndex(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 // A group of radio buttons laid out in columns, each item with a caption and a value
-// (the value is what a window hands to its queries).
+// (the value is what a window hands to its queries). Tab enters the group on the chosen
+// item and leaves it from there; the arrow keys move between the items.
 #include "platform/ui/Control.h"
 
 #include <QButtonGroup>
@@ -55,6 +56,7 @@ class TRadioGroup : public TWidgetControl<QGroupBox> {
  private:
   void rebuild();
   void showIndex(int index);
+  void updateTabStop();
 
   QStringList captions_;
   QStringList values_;

@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,12 +22,15 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Cells and formats
 
-// The page's display formats as Excel number formats. Quantities and codes print as they
-// come ("as is"), which is Excel's General format.
+// The page's display formats as Excel number formats. Codes print as they come (Excel's
+// General format); quantities carry the totals' thousands separator on every line, with
+// their decimals only when they have some.
 constexpr const char* kValueFormat = "#,##0.00";              // "##,#0.00"
 constexpr const char* kWeightFormat = "#,##0.000";            // "##,#0.000"
 constexpr const char* kPercentFormat = "#,##0.000";           // "##,#0.000", already x 100
 constexpr const char* kQuantityTotalFormat = "#,##0;-#,##0";  // "#,0;-#,0"
+constexpr const char* kQuantityFormat = "#,##0";
+constexpr const char* kQuantityFractionFormat = "#,##0.0##";
 constexpr const char* kFont = "Arial";
 
 enum class Kind { Code, Text, Quantity, Weight, Value, Percent };
@@ -69,6 +73,9 @@ class Styles {
       detail[i][1] = make({.bold = bold, .format = kValueFormat, .border = border});
       detail[i][2] = make({.bold = bold, .format = kPercentFormat, .border = border});
     }
+    quantity = make({.format = kQuantityFormat});
+    quantityFraction = make({.format = kQuantityFractionFormat});
+    subtotalCaption = make({.bold = true, .topBorder = true});
     subtotalValue = make({.bold = true, .format = kValueFormat, .topBorder = true});
     subtotalPercent = make({.bold = true, .format = kPercentFormat, .topBorder = true});
     totalQuantity = make({.bold = true, .format = kQuantityTotalFormat, .border = true});
@@ -86,7 +93,7 @@ class Styles {
       case Kind::Percent:
         return detail[w][2];
       case Kind::Quantity:
-        return emphasis == Emphasis::Total ? totalQuantity : plain;
+        return emphasis == Emphasis::Total ? totalQuantity : quantity;
       case Kind::Code:
       case Kind::Text:
         return emphasis == Emphasis::Total ? totalText : plain;
@@ -98,11 +105,14 @@ class Styles {
   lxw_format* headerCaption;
   lxw_format* headerValue;
   lxw_format* heading;
-  lxw_format* plain;  // codes, names and quantities of the detail lines
+  lxw_format* plain;  // codes and names of the detail lines
   lxw_format* blockCaption;
   lxw_format* blockCaptionBold;
   lxw_format* totalText;
   lxw_format* totalQuantity;
+  lxw_format* quantity;          // a whole quantity of a detail line
+  lxw_format* quantityFraction;  // one with decimals
+  lxw_format* subtotalCaption;
   lxw_format* subtotalValue;
   lxw_format* subtotalPercent;
   lxw_format* detail[3][3];
@@ -160,9 +170,8 @@ class Sheet {
     else
       Check(worksheet_write_blank(sheet_, row, col, format));
   }
-  void boolean(int row, int col, bool value, lxw_format* format) {
-    Check(worksheet_write_boolean(sheet_, row, col, value, format));
-  }
+  // Rows above `row` stay in view while the rest scrolls.
+  void freezeAbove(int row) { worksheet_freeze_panes(sheet_, row, 0); }
   void merge(int row, int col, int lastRow, int lastCol, const QString& value, lxw_format* format) {
     const QByteArray utf8 = Utf8(value);
     Check(worksheet_merge_range(sheet_, row, col, lastRow, lastCol, utf8.constData(), format));
@@ -262,10 +271,11 @@ int WriteHeader(Sheet& sheet, const StatementHeader& header) {
     sheet.text(row, 1, value, s.headerValue);
     ++row;
   }
+  const auto yesNo = [](bool value) { return value ? QStringLiteral("Sim") : QStringLiteral("Não"); };
   sheet.text(row, 0, QStringLiteral("Imprime Movimentação Bancária"), s.headerCaption);
-  sheet.boolean(row++, 1, header.imprimeMovimentacaoBancaria, s.headerValue);
+  sheet.text(row++, 1, yesNo(header.imprimeMovimentacaoBancaria), s.headerValue);
   sheet.text(row, 0, QStringLiteral("Quebrar por Objeto de Custo"), s.headerCaption);
-  sheet.boolean(row++, 1, header.quebrarObjetoCusto, s.headerValue);
+  sheet.text(row++, 1, yesNo(header.quebrarObjetoCusto), s.headerValue);
   return row + 1;
 }
 
@@ -277,10 +287,14 @@ void WriteFigures(Sheet& sheet, int row, const std::vector<Column>& columns, con
   const Styles& s = sheet.styles();
   for (size_t c = 0; c < columns.size(); ++c) {
     const Kind kind = columns[c].kind;
+    const std::optional<double> number = values.numbers[c];
     if (kind == Kind::Text)
       sheet.text(row, int(c), values.texts[c], s.figure(kind, emphasis));
+    else if (kind == Kind::Quantity && emphasis == Styles::Emphasis::Plain && number &&
+             *number != std::trunc(*number))
+      sheet.number(row, int(c), number, s.quantityFraction);
     else
-      sheet.number(row, int(c), values.numbers[c], s.figure(kind, emphasis));
+      sheet.number(row, int(c), number, s.figure(kind, emphasis));
   }
 }
 
@@ -320,6 +334,7 @@ void WriteStock(lxw_workbook* book, const Styles& styles, const StatementQueries
   }
   row += 2;
   sheet.repeatRows(headingRow, row - 1);
+  sheet.freezeAbove(row);
 
   Sums sums(columns.size());
   for (const TableRow& line : ReadTable(q.relatorio, columns)) {
@@ -347,6 +362,7 @@ void WriteBlock(lxw_workbook* book, const Styles& s, const char* name, const Sta
                 const std::vector<BlockLine>& lines, double captionWidth) {
   Sheet sheet(book, name, s);
   int row = WriteHeader(sheet, header);
+  sheet.freezeAbove(row);
   for (const BlockLine& line : lines) {
     sheet.text(row, 0, QString::fromUtf8(line.caption), line.bold ? s.blockCaptionBold : s.blockCaption);
     sheet.number(row, 1, line.value,
@@ -415,19 +431,31 @@ void WriteExpenses(lxw_workbook* book, const Styles& s, const StatementQueries& 
   for (int c = 0; c < headings.size(); ++c) sheet.text(row, c, headings[c], s.heading);
   sheet.repeatRows(row, row);
   ++row;
+  sheet.freezeAbove(row);
 
   // The cost object and linha_objeto_custo ride after the shown columns.
-  const std::vector<TableRow> lines =
+  std::vector<TableRow> lines =
       ReadTable(q.despesaContabil, columns, {"CODIGO_OBJETO_CUSTO", "LINHA_OBJETO_CUSTO"});
   const size_t costObjectAt = columns.size();
   const size_t lineInCostObjectAt = columns.size() + 1;
+  const size_t accountNameAt = size_t(firstFigure) - 1;
+  for (TableRow& line : lines) {
+    if (line.texts[accountNameAt].isEmpty())
+      line.texts[accountNameAt] = QStringLiteral("(sem conta contábil)");
+  }
 
   // The cost object's footer: the debit, balance and percentage subtotals when it has more
   // than one line; the credit subtotal whenever the credit column is shown. A cost object
   // with one line and no credit column gets no footer line at all.
-  auto footer = [&](const Sums& group, double linesInGroup) {
+  auto footer = [&](const Sums& group, double linesInGroup, const TableRow& last) {
     const bool many = linesInGroup > 1;
     if (!many && creditColumn < 0) return;
+    // Named after its cost object, so that it reads without the lines above it.
+    const QString name = last.texts[1].isEmpty() ? QStringLiteral("(sem objeto de custo)") : last.texts[1];
+    const QString label = last.numbers[0]
+                              ? QStringLiteral("Total %1 - %2").arg(*last.numbers[0], 0, 'f', 0).arg(name)
+                              : QStringLiteral("Total %1").arg(name);
+    for (int c = 0; c < firstFigure; ++c) sheet.text(row, c, c == 1 ? label : QString(), s.subtotalCaption);
     for (size_t c = firstFigure; c < columns.size(); ++c) {
       if (!many && int(c) != creditColumn) continue;
       sheet.number(row, int(c), group.values[c],
@@ -446,7 +474,7 @@ void WriteExpenses(lxw_workbook* book, const Styles& s, const StatementQueries& 
     const bool lastOfGroup =
         i + 1 == lines.size() || lines[i + 1].numbers[costObjectAt] != line.numbers[costObjectAt];
     if (lastOfGroup) {
-      if (layout.byCostObject) footer(group, line.numbers[lineInCostObjectAt].value_or(0));
+      if (layout.byCostObject) footer(group, line.numbers[lineInCostObjectAt].value_or(0), line);
       group = Sums(columns.size() + 2);
     }
   }

@@ -68,8 +68,13 @@ void TF_RDemonstrativoResultadoExercicio::B_ExportarClick(ui::TObject*) {
                    ui::mtError, ui::mbOK);
     return;
   }
-  if (ui::MessageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                     ui::mtConfirmation, ui::mbYesNo) == ui::mrYes) {
+  // Where the file went, in full: the save dialog may have added the extension or
+  // followed a link.
+  if (ui::MessageDlg(
+          QStringLiteral(
+              "Exportação concluída! \r\nPlanilha gravada em:\r\n%1\r\nDeseja visualizar a planilha?")
+              .arg(caminho),
+          ui::mtConfirmation, ui::mbYesNo) == ui::mrYes) {
     AbrePlanilha(caminho);
   }
 }

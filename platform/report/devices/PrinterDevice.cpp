@@ -4,8 +4,12 @@
 #include "platform/report/devices/PagePainter.h"
 #include "platform/report/devices/PdfDevice.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <algorithm>
 #include <stdexcept>
 
@@ -18,9 +22,36 @@ TppPrinterDevice::TppPrinterDevice(const PaperSpec& paper, const QString& docume
   printer_.setDocName(documentName);
 }
 
+namespace {
+
+// The file the dialog offers when the user prints to a file: the document's name in the
+// user's documents folder (the home folder when there is none), not in whatever folder
+// the program was started from.
+QString defaultFileName(const QString& documentName) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  const QString name = documentName.isEmpty() ? QStringLiteral("Relatorio") : documentName;
+  return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+}  // namespace
+
 bool TppPrinterDevice::Setup(bool allowPrintToFile, QWidget* parent) {
   QPrintDialog dialog(&printer_, parent);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
+  // The dialog proposes its own file name (set when it shows) only while the printer has
+  // none; the printer itself must keep none, or the file would become the default
+  // destination. So the proposal is replaced once the dialog is up.
+  if (allowPrintToFile && printer_.outputFileName().isEmpty()) {
+    const QString proposal = QDir::toNativeSeparators(defaultFileName(printer_.docName()));
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog, proposal] {
+          if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            fileName->setText(proposal);
+        },
+        Qt::QueuedConnection);
+  }
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(1, 9999);
   return dialog.exec() == QDialog::Accepted;

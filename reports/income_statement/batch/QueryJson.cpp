@@ -5,6 +5,8 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <charconv>
+#include <cmath>
 
 namespace income_statement {
 
@@ -15,7 +17,7 @@ QJsonValue cellToJson(const db::Field& field) {
   switch (field.DataType()) {
     case db::FieldType::Float:
     case db::FieldType::Integer:
-      return QJsonValue(field.AsFloat());
+      return JsonNumber(field.AsFloat());
     case db::FieldType::DateTime:
       return QJsonValue(sys::DateTimeToStr(field.AsDateTime()));
     case db::FieldType::Blob:
@@ -28,6 +30,17 @@ QJsonValue cellToJson(const db::Field& field) {
 }
 
 }  // namespace
+
+QJsonValue JsonNumber(double value) {
+  if (!std::isfinite(value)) return QJsonValue(value);
+  // Printing at 15 digits rounds once, in decimal and whatever the locale; the document
+  // then writes the shortest text of the rounded value, which has at most 15 digits.
+  char text[32];
+  const auto printed = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+  double rounded = value;
+  std::from_chars(text, printed.ptr, rounded);
+  return QJsonValue(rounded);
+}
 
 QJsonArray QueryRowsToJson(const db::Query& query) {
   QJsonArray rows;

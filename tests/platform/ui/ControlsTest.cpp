@@ -5,6 +5,7 @@
 #include "platform/ui/ChoiceCtrls.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Exceptions.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/ResourceStrings.h"
 #include "platform/ui/StdCtrls.h"
@@ -57,8 +58,6 @@ class ControlsTest : public QObject {
     QTest::addColumn<QString>("textAfterExit");
     QTest::newRow("a whole date") << "25122024" << sys::EncodeDate(2024, 12, 25) << "25/12/2024";
     QTest::newRow("leap day") << "29022024" << sys::EncodeDate(2024, 2, 29) << "29/02/2024";
-    QTest::newRow("not a date: the date stays") << "31022023" << 0.0 << "";
-    QTest::newRow("half a date: the date stays") << "2512" << 0.0 << "";
   }
 
   void typingADateThroughTheMask() {
@@ -72,7 +71,66 @@ class ControlsTest : public QObject {
     QCOMPARE(changes_, date == 0 ? 0 : 1);
     other_->SetFocus();
     QCOMPARE(date_->Text(), textAfterExit);
-    if (textAfterExit.isEmpty()) QVERIFY(!date_->displayText().contains(QRegularExpression("[0-9]")));
+  }
+
+  void textThatIsNotADateIsRefusedOnLeaving_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such day") << "31022026"
+                                 << "'31/02/2026' não é uma data válida";
+    QTest::newRow("not a leap year") << "29022023"
+                                     << "'29/02/2023' não é uma data válida";
+    QTest::newRow("no such month") << "01132026"
+                                   << "'01/13/2026' não é uma data válida";
+    QTest::newRow("half a date") << "2512"
+                                 << "'25/12/' não é uma data válida";
+  }
+
+  void textThatIsNotADateIsRefusedOnLeaving() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    MessageRecorder messages;
+    int exits = 0;
+    date_->OnExit = [&exits](TObject*) { ++exits; };
+    date_->SetFocus();
+    date_->setCursorPosition(0);
+    QTest::keyClicks(date_, typed);
+    // Tab, a click elsewhere and a toolbar action that takes the focus all stop here.
+    QTest::keyClick(date_, Qt::Key_Tab);
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().text, message);
+    QCOMPARE(messages.Last().type, mtWarning);
+    QCOMPARE(messages.Last().buttons, TMsgDlgButtons(mbOK));
+    QVERIFY(date_->hasFocus());
+    QCOMPARE(exits, 0);
+    QVERIFY(date_->IsEmpty());
+    QCOMPARE(changes_, 0);
+    other_->SetFocus();
+    QVERIFY(date_->hasFocus());
+    QCOMPARE(messages.Count(), 2);
+    QVERIFY_THROWS_EXCEPTION(EAbort, form_->SetActiveControl(nullptr));
+    QVERIFY(date_->hasFocus());
+    QCOMPARE(messages.Count(), 3);
+    // The typed text stays to be corrected; Esc puts the date's own (empty) text back.
+    QVERIFY(date_->displayText().startsWith(message.mid(1, 5)));
+    QTest::keyClick(date_, Qt::Key_Escape);
+    QVERIFY(!date_->displayText().contains(QRegularExpression("[0-9]")));
+    other_->SetFocus();
+    QVERIFY(other_->hasFocus());
+    QCOMPARE(exits, 1);
+    QCOMPARE(messages.Count(), 3);
+  }
+
+  void anEmptiedDateIsAcceptedAsNoDate() {
+    MessageRecorder messages;
+    date_->SetDate(sys::EncodeDate(2026, 1, 15));
+    date_->SetFocus();
+    date_->selectAll();
+    QTest::keyClick(date_, Qt::Key_Delete);
+    other_->SetFocus();
+    QVERIFY(other_->hasFocus());
+    QCOMPARE(messages.Count(), 0);
+    QVERIFY(date_->IsEmpty());
   }
 
   void settingTheDateFromCode() {

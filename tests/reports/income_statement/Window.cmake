@@ -9,6 +9,7 @@ erp_add_qt_test(income_statement_window_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WindowRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowExportTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowAcceleratorsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkbookReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkbookReader.h
   LIBS erpmodule erp_plugin_fixture erp_qt_test_main

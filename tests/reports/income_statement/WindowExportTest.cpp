@@ -137,7 +137,8 @@ class IncomeStatementExportTest : public QObject {
     QCOMPARE(defaultExt, QString("xlsx"));
     QCOMPARE(fixture->messages.Count(), 1);
     QCOMPARE(fixture->messages.Last().text,
-             QString("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+             QString("Exportação concluída! \r\nPlanilha gravada em:\r\n%1\r\nDeseja visualizar a planilha?")
+                 .arg(QDir::toNativeSeparators(answer)));
     QVERIFY(opened.isEmpty());
     QVERIFY(w->reports.isEmpty());  // no report, no preview
 

@@ -146,15 +146,15 @@ TEST_F(Workbook, EverySheetOpensWithTheTitleAndTheParametersOfThePageHeader) {
       "Grupo:|0 - <Todos>",
       "Desconsiderar Contas:|7,9",
       "Desconsiderar Grupos:|1.234",
-      "Imprime Movimentação Bancária|true",
-      "Quebrar por Objeto de Custo|false",
+      "Imprime Movimentação Bancária|Sim",
+      "Quebrar por Objeto de Custo|Não",
   };
   for (const QString& sheet : book.SheetNames()) {
     EXPECT_EQ(Rows(book, sheet, 0, 15, 2), expected) << sheet.toStdString();
     EXPECT_TRUE(book.Cell(sheet, 0, 0).bold) << sheet.toStdString();
     // Codes written with a thousands separator stay the text the page shows.
     EXPECT_EQ(book.Cell(sheet, 13, 1).type, Type::Text) << sheet.toStdString();
-    EXPECT_EQ(book.Cell(sheet, 14, 1).type, Type::Boolean) << sheet.toStdString();
+    EXPECT_EQ(book.Cell(sheet, 14, 1).type, Type::Text) << sheet.toStdString();
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(Workbook, StockTableWithItsTotalsAsNumbersInThePageFormats) {
     const char* detail;
     const char* total;
   };
-  const Expected quantity = {"General", "#,##0;-#,##0"};
+  const Expected quantity = {"#,##0", "#,##0;-#,##0"};
   const Expected weight = {"#,##0.000", "#,##0.000"};
   const Expected value = {"#,##0.00", "#,##0.00"};
   const Expected formats[] = {quantity, weight, value};
@@ -265,15 +265,16 @@ TEST_F(Workbook, ExpensesWithAndWithoutCostObjectsAndCredits) {
        false,
        {"Código|Objeto de Custo|Código|Conta Contábil|Débitos|Saldo|Proporção (%)",
         "1|Administrativo|500|Energia|-600|-600|46.15385", "1|Administrativo|502|Fretes|-300|-300|23.07692",
-        "||||-900|-900|69.23077", "2|Comercial|501|Aluguel|-400|-400|30.76923", "TOTAL||||-1300|-1300|100"}},
+        "|Total 1 - Administrativo|||-900|-900|69.23077", "2|Comercial|501|Aluguel|-400|-400|30.76923",
+        "TOTAL||||-1300|-1300|100"}},
       {"por objeto de custo, com créditos: objeto de uma linha só com o subtotal de créditos",
        false,
        true,
        true,
        {"Código|Objeto de Custo|Código|Conta Contábil|Créditos|Débitos|Saldo|Proporção (%)",
         "1|Administrativo|500|Energia|100|-600|-500|41.66667", "1|Administrativo|502|Fretes|0|-300|-300|25",
-        "||||100|-900|-800|66.66667", "2|Comercial|501|Aluguel|0|-400|-400|33.33333", "||||0|||",
-        "TOTAL||||100|-1300|-1200|100"}},
+        "|Total 1 - Administrativo|||100|-900|-800|66.66667", "2|Comercial|501|Aluguel|0|-400|-400|33.33333",
+        "|Total 2 - Comercial|||0|||", "TOTAL||||100|-1300|-1200|100"}},
       {"todas as opções",
        true,
        true,
@@ -281,8 +282,8 @@ TEST_F(Workbook, ExpensesWithAndWithoutCostObjectsAndCredits) {
        {"Código|Objeto de Custo|Código|Conta Contábil|Créditos|Débitos|Saldo|Proporção (%)",
         "1|Administrativo|500|Energia|100|-600|-500|42.73504",
         "1|Administrativo|501|Aluguel|80|0|80|-6.83761", "1|Administrativo|502|Fretes|0|-300|-300|25.64103",
-        "||||180|-900|-720|61.53846", "2|Comercial|501|Aluguel|0|-400|-400|34.18803",
-        "2|Comercial|502|Fretes|0|-50|-50|4.2735", "||||0|-450|-450|38.46153",
+        "|Total 1 - Administrativo|||180|-900|-720|61.53846", "2|Comercial|501|Aluguel|0|-400|-400|34.18803",
+        "2|Comercial|502|Fretes|0|-50|-50|4.2735", "|Total 2 - Comercial|||0|-450|-450|38.46153",
         "TOTAL||||180|-1350|-1170|99.99999"}},
   };
   const QString sheet = QStringLiteral("Despesas");
