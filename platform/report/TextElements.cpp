@@ -49,9 +49,11 @@ double TppTextElement::Render(LayoutServices& services, const ElementFrame& fram
   if (wordWrap_) {
     lines = measurer.Wrap(font, text, frame.width);
   } else {
-    QString single = text;
-    single.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    single.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QString single = text;  // shares the field's text unless a line break is replaced
+    if (single.contains(QLatin1Char('\n'))) {
+      single.replace(QLatin1String("\r\n"), QLatin1String(" "));
+      single.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     lines << single;
   }
   const LineMetrics metrics = measurer.Metrics(font);

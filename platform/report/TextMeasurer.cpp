@@ -72,6 +72,11 @@ LineMetrics TextMeasurer::Metrics(FontId font) const {
 
 QStringList TextMeasurer::Wrap(FontId font, const QString& text, double widthMm) const {
   QStringList lines;
+  // A single paragraph goes through as it is, so an unbroken line shares the caller's text.
+  if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+    wrapParagraph(font, text, widthMm, lines);
+    return lines;
+  }
   QString normalized = text;
   normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <stdexcept>
 
 namespace report {
@@ -45,6 +46,23 @@ void PageComposer::startPage(int contextLimit) {
 
 void PageComposer::finishPage() {
   if (hooks_.finishPage) hooks_.finishPage();
+  fitPageStorage();
+}
+
+// A finished page keeps only the room it uses, plus its page numbers still to come: a
+// vector grown by doubling holds up to twice its commands, and a long report keeps every
+// page in memory until it is printed.
+void PageComposer::fitPageStorage() {
+  std::vector<DrawCommand>& commands = model_.pages.back().commands;
+  const int page = PageNumber() - 1;
+  const auto numbers = static_cast<std::size_t>(std::count_if(
+      pending_.begin(), pending_.end(), [page](const PlacedPending& p) { return p.page == page; }));
+  const std::size_t needed = commands.size() + numbers;
+  if (commands.capacity() == needed) return;
+  std::vector<DrawCommand> fitted;
+  fitted.reserve(needed);
+  std::move(commands.begin(), commands.end(), std::back_inserter(fitted));
+  commands.swap(fitted);
 }
 
 void PageComposer::NewPage() {
@@ -57,6 +75,7 @@ void PageComposer::commit(Block& block, double y) {
   Page& page = model_.pages.back();
   for (DrawCommand& command : block.commands) {
     Translate(command, dx, y);
+    if (auto* run = std::get_if<TextRun>(&command)) texts_.Share(run->text);
     page.commands.push_back(std::move(command));
   }
   for (PendingText text : block.pending) {

@@ -5,6 +5,7 @@
 // page, everything placed since its start moves to a new page, once.
 #include "platform/report/PageModel.h"
 #include "platform/report/generator/Block.h"
+#include "platform/report/generator/TextPool.h"
 
 #include <functional>
 #include <vector>
@@ -71,6 +72,7 @@ class PageComposer {
 
   void startPage(int contextLimit);
   void finishPage();
+  void fitPageStorage();
   void commit(Block& block, double y);
   bool moveTransaction();
   double chooseCut(const Block& block, double available) const;
@@ -89,6 +91,7 @@ class PageComposer {
   std::vector<Contribution> pageContributions_;  // of the current page
   std::vector<Transaction> transactions_;
   int nextTransaction_ = 1;
+  TextPool texts_;
 };
 
 }  // namespace report
