@@ -5,6 +5,8 @@
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
 #include "host/PluginLibrary.h"
+#include "host/SystemUser.h"
+#include "platform/db/sqlite/FileName.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -26,11 +28,6 @@ void printLine(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
-}
-
-QString osUserName() {
-  const QString user = qEnvironmentVariable("USER");
-  return user.isEmpty() ? QStringLiteral("NORVA") : user.toUpper();
 }
 
 // Closes every window of the plug-in that is open (the report window, a message box),
@@ -65,7 +62,7 @@ int run(QApplication& application, const host::HostOptions& options) {
     if (host::EnsureDemoDatabase(databaseFile))
       trace(QStringLiteral("Banco de demonstração criado: %1").arg(databaseFile));
   }
-  host::HostSession session({databaseFile, osUserName(), options.language, options.company});
+  host::HostSession session({databaseFile, host::SystemUserName(), options.language, options.company});
   session.WriteSessionParameters();
   trace(QStringLiteral("Conectado a %1").arg(databaseFile));
 
@@ -131,7 +128,8 @@ int main(int argc, char** argv) {
   host::HostOptions options;
   try {
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // Paths are the file system's bytes, whatever the locale says.
+    for (int i = 1; i < argc; ++i) args << db::sqlite::DecodeFileName(QByteArray(argv[i]));
     options = host::ParseHostOptions(args);
   } catch (const host::EUsageError& error) {
     std::fprintf(stderr, "erp-host: %s\n\n", error.what());
