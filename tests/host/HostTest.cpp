@@ -84,7 +84,8 @@ class HostTest : public QObject {
 
   // Without USER the account names the user: never a name that sees every company.
   void theUserIsTheAccountWhenUserIsNotSet() {
-    const QByteArray saved = qgetenv("USER");
+    // Whatever the cases leave, USER is as it was for the tests after this one.
+    const plugintest::ScopedEnvironment restored("USER", QByteArray());
     const passwd* account = ::getpwuid(::geteuid());
     QVERIFY(account);
     const QString accountName = QString::fromLocal8Bit(account->pw_name).toUpper();
@@ -100,7 +101,6 @@ class HostTest : public QObject {
         qunsetenv("USER");
       QCOMPARE(host::SystemUserName(), c.expected);
     }
-    qputenv("USER", saved);
   }
 
   // The database path as the shell's bytes, a Latin-1 name included.

@@ -22,16 +22,16 @@ class BatchMessages : public ui::MessagePresenter {
   const std::vector<ui::MessageRequest>& Shown() const { return shown_; }
   // "Caption: text" per message, as the box would have shown them; the text alone for a
   // box without a kind.
-  QStringList Lines() const;
+  const QStringList& Lines() const { return lines_; }
   bool Empty() const { return shown_.empty(); }
   void Clear() {
     shown_.clear();
-    captions_.clear();
+    lines_.clear();
   }
 
  private:
   std::vector<ui::MessageRequest> shown_;
-  QStringList captions_;  // taken when shown: the language may change afterwards
+  QStringList lines_;  // made when shown: the language may change afterwards
   ui::MessagePresenter* previous_ = nullptr;
 };
 

@@ -32,8 +32,8 @@ bool sameFile(const QString& a, const QString& b) {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
   };
   if (absolute(a) == absolute(b)) return true;
-  struct stat first {
-  }, second{};
+  struct stat first {};
+  struct stat second {};
   return ::stat(db::sqlite::EncodeFileName(a).constData(), &first) == 0 &&
          ::stat(db::sqlite::EncodeFileName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
