@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include "platform/sys/ShownValue.h"
+
 #include <QDir>
 
 namespace host {
@@ -19,7 +21,7 @@ int wholeNumber(const QString& option, const QString& text, int minimum) {
         QStringLiteral("a opção %1 exige um número inteiro maior ou igual a %2 (recebeu \"%3\")")
             .arg(option)
             .arg(minimum)
-            .arg(text));
+            .arg(sys::ShownValue(text)));
   }
   return value;
 }
@@ -33,8 +35,13 @@ HostOptions ParseHostOptions(const QStringList& args) {
     if (arg == QLatin1String("--database")) {
       options.database = takeValue(args, i);
     } else if (arg == QLatin1String("--language")) {
-      // Any number goes to the plug-in as it is; it decides what it makes of it.
-      options.language = wholeNumber(arg, takeValue(args, i), 0);
+      // The plug-in has texts for these three only; another number would leave it in
+      // whatever language it had.
+      options.language = wholeNumber(arg, takeValue(args, i), 1);
+      if (options.language > 3) {
+        throw EUsageError(QStringLiteral("a opção --language aceita 1, 2 ou 3 (recebeu \"%1\")")
+                              .arg(sys::ShownValue(args[i])));
+      }
     } else if (arg == QLatin1String("--company")) {
       options.company = wholeNumber(arg, takeValue(args, i), 1);
     } else if (arg == QLatin1String("--non-modal")) {
@@ -48,7 +55,7 @@ HostOptions ParseHostOptions(const QStringList& args) {
     } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
       options.help = true;
     } else {
-      throw EUsageError(QStringLiteral("opção desconhecida: %1").arg(arg));
+      throw EUsageError(QStringLiteral("opção desconhecida: %1").arg(sys::ShownValue(arg)));
     }
   }
   return options;

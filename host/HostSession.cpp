@@ -1,9 +1,11 @@
 #include "host/HostSession.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/sqlite/FileName.h"
 #include "server/ErpServer.h"
 #include "server/demo/DemoData.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,8 @@
 namespace host {
 
 HostSession::HostSession(const SessionSettings& settings) {
-  if (!QFileInfo::exists(settings.databaseFile)) {
+  struct stat file {};
+  if (::stat(db::sqlite::EncodeFileName(settings.databaseFile).constData(), &file) != 0) {
     throw std::runtime_error(
         QStringLiteral("Banco de dados não encontrado: %1").arg(settings.databaseFile).toStdString());
   }

@@ -5,7 +5,9 @@
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
 #include "host/PluginLibrary.h"
+#include "host/SystemUser.h"
 #include "host/WindowCloser.h"
+#include "platform/db/sqlite/FileName.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -29,11 +31,6 @@ void printLine(std::FILE* stream, const QString& text) {
   std::fflush(stream);
 }
 
-QString osUserName() {
-  const QString user = qEnvironmentVariable("USER");
-  return user.isEmpty() ? QStringLiteral("NORVA") : user.toUpper();
-}
-
 int run(QApplication& application, const host::HostOptions& options) {
   const auto trace = [&options](const QString& step) {
     if (options.trace) printLine(stdout, step);
@@ -46,7 +43,7 @@ int run(QApplication& application, const host::HostOptions& options) {
     if (host::EnsureDemoDatabase(databaseFile))
       trace(QStringLiteral("Banco de demonstração criado: %1").arg(databaseFile));
   }
-  host::HostSession session({databaseFile, osUserName(), options.language, options.company});
+  host::HostSession session({databaseFile, host::SystemUserName(), options.language, options.company});
   session.WriteSessionParameters();
   trace(QStringLiteral("Conectado a %1").arg(databaseFile));
 
@@ -115,7 +112,8 @@ int main(int argc, char** argv) {
   host::HostOptions options;
   try {
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // Paths are the file system's bytes, whatever the locale says.
+    for (int i = 1; i < argc; ++i) args << db::sqlite::DecodeFileName(QByteArray(argv[i]));
     options = host::ParseHostOptions(args);
   } catch (const host::EUsageError& error) {
     std::fprintf(stderr, "erp-host: %s\n\n", error.what());

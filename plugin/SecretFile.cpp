@@ -11,8 +11,7 @@ namespace plugin {
 
 namespace {
 
-// A secret file is a line or a few settings; anything larger is not one.
-constexpr off_t kLargestSecretFile = 64 * 1024;
+constexpr off_t kLargestSecretFile = kLargestSecret;
 
 // Closes the descriptor on every path.
 class FileDescriptor {

@@ -9,6 +9,10 @@
 
 namespace plugin {
 
+// A secret file is a line or a few settings; anything larger is not one. A secret read
+// from elsewhere (standard input) is held to the same size.
+inline constexpr qint64 kLargestSecret = 64 * 1024;
+
 // A deployment setting that is missing or unusable. The text never holds the secret.
 class ESettingError : public std::runtime_error {
  public:

@@ -6,6 +6,7 @@
 #include "server/ServerFunctions.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 #include <cmath>
 
@@ -37,6 +38,22 @@ QString UserDefinedMessage(const QString& raw, qsizetype afterCode) {
   if (end < 0) end = raw.size();
   if (end > start && raw.at(end - 1) == QLatin1Char('\r')) --end;
   return raw.mid(start, end - start);
+}
+
+// The table a "does not exist" error names, whether raised by a statement (ORA-00942
+// followed by the name) or inside a server function ("no such table: NAME").
+std::optional<QString> MissingTable(const QString& raw) {
+  static const QRegularExpression named(QStringLiteral(
+      "ORA-00942: table or view does not exist \\(([^()\\r\\n]+)\\)|no such table: ([^\\s]+)"));
+  const QRegularExpressionMatch match = named.match(raw);
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+}
+
+// "Tabela ou visão inexistente no banco de dados." -> "...: NORVA_MAT.X."
+QString NamingTable(const QString& text, const QString& table) {
+  if (text.endsWith(QLatin1Char('.'))) return QStringLiteral("%1: %2.").arg(text.chopped(1), table);
+  return QStringLiteral("%1: %2").arg(text, table);
 }
 
 }  // namespace
@@ -110,9 +127,14 @@ void MensagemErro(sqlite3_context* context, int, sqlite3_value** argv) {
       ResultText(context, UserDefinedMessage(raw, match.capturedEnd(0)));
       return;
     }
+    const std::optional<QString> table = MissingTable(raw);
     StatementRun run(SessionOf(context).mensagemErroStatement);
-    run.bindText(1, match.captured(0));
-    ResultText(context, run.step() ? run.columnText(0) : raw);
+    run.bindText(1, table ? QStringLiteral("ORA-00942") : match.captured(0));
+    if (!run.step()) {
+      ResultText(context, raw);
+      return;
+    }
+    ResultText(context, table ? NamingTable(run.columnText(0), *table) : run.columnText(0));
   });
 }
 

@@ -13,6 +13,7 @@
 #include "reports/income_statement/IncomeStatementReport.h"
 #include "reports/income_statement/Statements.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -469,7 +470,24 @@ void TF_RDemonstrativoResultadoExercicio::B_VisualizaClick(ui::TObject* Sender) 
   ImprimeRelatorio(Sender);
 }
 
+bool TF_RDemonstrativoResultadoExercicio::DatasAceitas() {
+  const QDate primeira(1900, 1, 1);
+  const std::pair<ui::TDateEdit*, const char*> datas[] = {
+      {Edt_DataInicio, "inicial"}, {Edt_DataFim, "final"}, {Edt_DataBase, "base"}};
+  for (const auto& [edit, nome] : datas) {
+    const QDate mostrada = QDate::fromString(edit->displayText(), QStringLiteral("dd/MM/yyyy"));
+    if (!mostrada.isValid() || mostrada >= primeira) continue;
+    ui::MessageDlg(QStringLiteral("ATENÇÃO: A data %1 deve ser igual ou posterior a %2.")
+                       .arg(QLatin1String(nome), primeira.toString(QStringLiteral("dd/MM/yyyy"))),
+                   ui::mtWarning, ui::mbOK);
+    edit->SetFocus();
+    return false;
+  }
+  return true;
+}
+
 void TF_RDemonstrativoResultadoExercicio::ExecutaConsultas() {
+  if (!DatasAceitas()) ui::Abort();
   if (!ValidaPeriodo(Edt_DataInicio, Edt_DataFim, Edt_DataInicio->Date(), Edt_DataFim->Date())) ui::Abort();
 
   // Through the fields' exit events: an account or inactive group rejected ends the run.

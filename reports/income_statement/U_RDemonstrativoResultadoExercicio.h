@@ -238,6 +238,11 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // Shows a check's message, empties `label` unless it is null, gives the focus back to
   // the field and raises the silent abort when `abort` is set.
   void rejeita(const QString& message, ui::TMsgDlgType type, ui::TLabel* label, TNumEdit& field, bool abort);
+  // The three dates as the edits show them are 01/01/1900 or later; otherwise says which
+  // one, puts the focus on it and answers false. The edits hold any four-digit year, but
+  // the day count of 30/12/1899 is their empty value, and earlier ones would pass for a
+  // missing date.
+  bool DatasAceitas();
   // Gives the three other group controls the enabled state of Edt_Grupo.
   void acompanhaGrupo();
   // The step of the run now starting: after the caption of a run that is taking long,

@@ -17,7 +17,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -88,6 +90,41 @@ QString ReadPasswordFile(const QString& path) {
                                 QStringLiteral("de senha do papel %1").arg(QLatin1String(server::kErpRole)));
 }
 
+// The first line of standard input, read no further than its line break and refused at
+// once when it is longer than a password file may be: a password is a line, not a stream
+// to hold in memory.
+QByteArray ReadFirstInputLine() {
+  const QString tooLong =
+      QStringLiteral("a senha lida da entrada padrão passa de %1 bytes, o limite de um arquivo de senha")
+          .arg(plugin::kLargestSecret);
+  struct stat input {};
+  if (::fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode) &&
+      input.st_size > plugin::kLargestSecret) {
+    throw std::runtime_error(tooLong.toStdString());
+  }
+  QByteArray line;
+  char byte = 0;
+  for (;;) {
+    const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      const int error = errno;
+      plugin::Wipe(line);
+      throw std::runtime_error(QStringLiteral("não foi possível ler a entrada padrão: %1")
+                                   .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                   .toStdString());
+    }
+    if (count == 0 || byte == '\n') break;
+    if (line.size() >= plugin::kLargestSecret) {
+      plugin::Wipe(line);
+      throw std::runtime_error(tooLong.toStdString());
+    }
+    line.append(byte);
+  }
+  byte = 0;
+  return line;
+}
+
 QString ReadPasswordFromStdin() {
   const bool terminal = ::isatty(STDIN_FILENO) == 1;
   termios saved{};
@@ -98,13 +135,20 @@ QString ReadPasswordFromStdin() {
     silent.c_lflag &= ~tcflag_t(ECHO);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &silent);
   }
-  std::string line;
-  std::getline(std::cin, line);
-  if (terminal) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    std::cerr << '\n';
-  }
-  return FirstLine(QByteArray::fromStdString(line));
+  // The terminal gets its echo back whatever the reading does.
+  struct RestoreEcho {
+    bool terminal;
+    const termios& saved;
+    ~RestoreEcho() {
+      if (!terminal) return;
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      std::cerr << '\n';
+    }
+  } restore{terminal, saved};
+  QByteArray line = ReadFirstInputLine();
+  const QString password = FirstLine(line);
+  plugin::Wipe(line);
+  return password;
 }
 
 int Create(const QStringList& args) {

@@ -4,10 +4,13 @@
 #include "host/HostSession.h"
 #include "host/HostWindow.h"
 #include "host/PluginLibrary.h"
+#include "host/SystemUser.h"
 #include "platform/db/Query.h"
 #include "tests/platform/ui/TestMain.h"
 #include "tests/plugin/PluginFixture.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -71,14 +74,51 @@ class HostTest : public QObject {
     QCOMPARE(all.closeAfterMs, std::optional<int>(250));
     QVERIFY(host::ParseHostOptions({"--help"}).help);
 
-    const QStringList refused[] = {{"--company"},
-                                   {"--company", "0"},
-                                   {"--language", "um"},
-                                   {"--desconhecida"},
-                                   {"--close-after-ms", "-5"}};
+    const QStringList refused[] = {
+        {"--company"},       {"--company", "0"}, {"--language", "um"},      {"--language", "0"},
+        {"--language", "9"}, {"--desconhecida"}, {"--close-after-ms", "-5"}};
     for (const QStringList& args : refused) {
       QVERIFY_THROWS_EXCEPTION(host::EUsageError, host::ParseHostOptions(args));
     }
+  }
+
+  // Without USER the account names the user: never a name that sees every company.
+  void theUserIsTheAccountWhenUserIsNotSet() {
+    // Whatever the cases leave, USER is as it was for the tests after this one.
+    const plugintest::ScopedEnvironment restored("USER", QByteArray());
+    const passwd* account = ::getpwuid(::geteuid());
+    QVERIFY(account);
+    const QString accountName = QString::fromLocal8Bit(account->pw_name).toUpper();
+    struct Case {
+      const char* user;  // nullptr: unset
+      QString expected;
+    };
+    const Case cases[] = {{"maria", "MARIA"}, {"", accountName}, {nullptr, accountName}};
+    for (const Case& c : cases) {
+      if (c.user)
+        qputenv("USER", c.user);
+      else
+        qunsetenv("USER");
+      QCOMPARE(host::SystemUserName(), c.expected);
+    }
+  }
+
+  // The database path as the shell's bytes, a Latin-1 name included.
+  void aDatabasePathIsTakenAsItsBytes() {
+    const plugintest::ErpDatabaseFile file;
+    const QByteArray latin1 = QFile::encodeName(QFileInfo(file.Path()).dir().path()) + "/lat\xe9in1.db";
+    QVERIFY(::link(QFile::encodeName(file.Path()).constData(), latin1.constData()) == 0);
+    QProcess shell;
+    shell.setProcessEnvironment(offscreen());
+    shell.start("/bin/sh",
+                {"-c",
+                 "\"$0\" --database \"$(printf '%s' \"$1\" | sed 's/#/\\xe9/')\" "
+                 "--close-after-ms 0 --trace",
+                 QStringLiteral(ERP_HOST_PATH), QFileInfo(file.Path()).dir().filePath("lat#in1.db")});
+    QVERIFY(shell.waitForFinished(60000));
+    ::unlink(latin1.constData());
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    QVERIFY(shell.readAllStandardOutput().contains("DBSync"));
   }
 
   void aDisplayIsNeededUnlessAPlatformIsChosen() {

@@ -244,6 +244,29 @@ TEST_F(ErpdbTest, ARolePasswordOracleCannotTakeIsRefused) {
   EXPECT_EQ(sql(QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY \"1 :x-@!'\"")).exitCode, 0);
 }
 
+// Standard input is held to the password file's size: a stream without a line break is
+// refused as soon as it passes the limit, not read whole.
+TEST_F(ErpdbTest, APasswordFromStandardInputIsHeldToThePasswordFilesSize) {
+  const Outcome outcome = Erpdb({QStringLiteral("set-role-password"), path_}, QByteArray(1024 * 1024, 'a'));
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("passa de 65536 bytes"))) << outcome.err.toStdString();
+}
+
+// Files SQLite opens but that hold no ERP database are named as such.
+TEST_F(ErpdbTest, AFileWithoutTheSchemaIsNamed) {
+  const QString oneByte = dir_.filePath(QStringLiteral("um-byte.db"));
+  QFile file(oneByte);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.close();
+  const Outcome outcome =
+      Erpdb({QStringLiteral("sql"), oneByte, QStringLiteral("-c"), QStringLiteral("select 1 from dual")});
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.err.contains(oneByte)) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("não é um banco de dados do ERP")))
+      << outcome.err.toStdString();
+}
+
 TEST_F(ErpdbTest, APasswordFileThatIsNoRegularFileIsRefusedAtOnce) {
   const QString fifo = dir_.filePath(QStringLiteral("fifo"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -64,6 +64,12 @@ TEST_F(SessionPackagesTest, ErrorMessagesBecomeShortPortugueseTexts) {
   const Case cases[] = {
       {QStringLiteral("ORA-00942: table or view does not exist"),
        QStringLiteral("Tabela ou visão inexistente no banco de dados.")},
+      // A missing table is named, whether a statement or a server function missed it.
+      {QStringLiteral("ORA-00942: table or view does not exist (NORVA_MAT.ALMOXARIFADO)"),
+       QStringLiteral("Tabela ou visão inexistente no banco de dados: NORVA_MAT.ALMOXARIFADO.")},
+      {QStringLiteral(
+           "ORA-00604: error occurred at recursive SQL level 1: no such table: NORVA.USUARIO_EMPRESA"),
+       QStringLiteral("Tabela ou visão inexistente no banco de dados: NORVA.USUARIO_EMPRESA.")},
       {QStringLiteral("Falha ao abrir: ORA-00001: unique constraint (NORVA_FIS.PK_EMPRESA) violated"),
        QStringLiteral("Registro já cadastrado: já existe um registro com esta chave.")},
       {QStringLiteral("ORA-01722: invalid number"), QStringLiteral("Número inválido.")},
@@ -99,8 +105,9 @@ TEST_F(SessionPackagesTest, NlsParametersLetTheKeyedListTakeNumbersWithDecimalCo
             1.5);
   EXPECT_EQ(std::get<double>(scalar(QStringLiteral("select data from norva.clausula_in where chave = 2"))),
             Day(2024, 1, 31));
-  EXPECT_DOUBLE_EQ(std::get<double>(scalar(QStringLiteral("select data from norva.clausula_in where chave = 3"))),
-                   Day(2024, 1, 31) + 0.75);
+  EXPECT_DOUBLE_EQ(
+      std::get<double>(scalar(QStringLiteral("select data from norva.clausula_in where chave = 3"))),
+      Day(2024, 1, 31) + 0.75);
 }
 
 TEST_F(SessionPackagesTest, SessionTablesArePrivateToEachConnection) {

@@ -362,7 +362,10 @@ int QueryRewriter::tableReference(Nodes& seq, int i, Scope& scope) {
   } else if (name.parts.size() == 2) {
     entry = catalog_.find(name.joined());
   }
-  if (!isTableOrView(entry)) throw EDatabaseError(QString::fromUtf8(ora::kTableNotFound));
+  // Oracle's text does not say which table; ours does, after it.
+  if (!isTableOrView(entry))
+    throw EDatabaseError(
+        QStringLiteral("%1 (%2)").arg(QString::fromUtf8(ora::kTableNotFound), name.joined().toUpper()));
   if (use != TableUse::FromList) {
     targetOracle_ = name.joined().toUpper();
     targetSqlite_ = entry->target;

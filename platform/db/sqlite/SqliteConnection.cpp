@@ -65,6 +65,13 @@ QString fileErrorText(sqlite3* db, int rc) {
                  "ORA-01115: erro de leitura ou gravação no banco de dados '%1'. Verifique o disco "
                  "e tente novamente.")
           .arg(file);
+    case SQLITE_CANTOPEN:
+      return QStringLiteral(
+                 "ORA-01157: não foi possível abrir o banco de dados '%1' com seus arquivos auxiliares "
+                 "(-journal, -wal, -shm). Um banco no modo WAL precisa gravar na pasta dele mesmo "
+                 "para ler: verifique se a pasta está montada somente para leitura ou sem permissão de "
+                 "gravação.")
+          .arg(file);
     case SQLITE_BUSY:
       return QStringLiteral(
                  "ORA-00054: o banco de dados '%1' está bloqueado por outro programa. Tente "

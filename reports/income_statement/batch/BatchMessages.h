@@ -1,9 +1,11 @@
 #pragma once
 // The window's message boxes in a run without a screen: each message is kept, in order,
 // and answered as its OK (or Yes) button would be, so the window's checks go on exactly
-// as they would after the user closed the box.
+// as they would after the user closed the box. Each keeps the caption its box would
+// have had, in the window's language.
 #include "platform/ui/Messages.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace income_statement {
@@ -18,11 +20,18 @@ class BatchMessages : public ui::MessagePresenter {
   int Present(const ui::MessageRequest& request) override;
 
   const std::vector<ui::MessageRequest>& Shown() const { return shown_; }
+  // "Caption: text" per message, as the box would have shown them; the text alone for a
+  // box without a kind.
+  const QStringList& Lines() const { return lines_; }
   bool Empty() const { return shown_.empty(); }
-  void Clear() { shown_.clear(); }
+  void Clear() {
+    shown_.clear();
+    lines_.clear();
+  }
 
  private:
   std::vector<ui::MessageRequest> shown_;
+  QStringList lines_;  // made when shown: the language may change afterwards
   ui::MessagePresenter* previous_ = nullptr;
 };
 

@@ -1,16 +1,60 @@
 #include "reports/income_statement/batch/DreOptions.h"
 
+#include "platform/db/sqlite/FileName.h"
+#include "platform/sys/ShownValue.h"
 #include "reports/income_statement/batch/DreOptionsFile.h"
 
+#include <sys/stat.h>
+#include <QDate>
+#include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace income_statement {
 
 namespace {
 
+using sys::ShownValue;
+
+// The dates the report window takes: its edits hold four-digit years, and the day count
+// of 30/12/1899 and before stands for an empty edit.
+const QDate kFirstDate(1900, 1, 1);
+const QDate kLastDate(9999, 12, 31);
+
 QString takeValue(const QStringList& args, qsizetype& i) {
   if (i + 1 >= args.size()) throw EDreUsage(QStringLiteral("a opção %1 exige um valor").arg(args[i]));
   return args[++i];
+}
+
+// Paths name the same file when they resolve to the same place, or when both exist and
+// are one file (a link, a hard link, another spelling).
+bool sameFile(const QString& a, const QString& b) {
+  const auto absolute = [](const QString& path) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+  };
+  if (absolute(a) == absolute(b)) return true;
+  struct stat first {};
+  struct stat second {};
+  return ::stat(db::sqlite::EncodeFileName(a).constData(), &first) == 0 &&
+         ::stat(db::sqlite::EncodeFileName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Two outputs on one file would leave only the last one written.
+void refuseSharedOutput(const DreOptions& o) {
+  const std::pair<const char*, const QString*> outputs[] = {
+      {"--pdf", &o.pdf}, {"--json", &o.json}, {"--xlsx", &o.xlsx}};
+  for (size_t i = 0; i < std::size(outputs); ++i) {
+    for (size_t k = i + 1; k < std::size(outputs); ++k) {
+      const QString& first = *outputs[i].second;
+      const QString& second = *outputs[k].second;
+      if (first.isEmpty() || second.isEmpty() || !sameFile(first, second)) continue;
+      throw EDreUsage(
+          QStringLiteral(
+              "as opções %1 e %2 gravariam o mesmo arquivo (\"%3\"); informe um arquivo para cada saída")
+              .arg(QLatin1String(outputs[i].first), QLatin1String(outputs[k].first), ShownValue(first)));
+    }
+  }
 }
 
 int wholeNumber(const QString& option, const QString& text, int minimum) {
@@ -20,7 +64,7 @@ int wholeNumber(const QString& option, const QString& text, int minimum) {
     throw EDreUsage(QStringLiteral("a opção %1 exige um número inteiro maior ou igual a %2 (recebeu \"%3\")")
                         .arg(option)
                         .arg(minimum)
-                        .arg(text));
+                        .arg(ShownValue(text)));
   }
   return value;
 }
@@ -36,11 +80,25 @@ QStringList codeList(const QString& option, const QString& text) {
   return codes;
 }
 
+// A date the window's edits would take, as DD/MM/YYYY; blanks around it (the line break
+// a script's `$(...)` or `read` may leave) are dropped.
 QString date(const QString& option, const QString& text) {
-  static const QRegularExpression shape(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-  if (!shape.match(text).hasMatch())
-    throw EDreUsage(QStringLiteral("a opção %1 exige uma data DD/MM/AAAA (recebeu \"%2\")").arg(option, text));
-  return text;
+  static const QRegularExpression shape(
+      QRegularExpression::anchoredPattern(QStringLiteral("\\d{2}/\\d{2}/\\d{4}")));
+  const QString given = text.trimmed();
+  if (!shape.match(given).hasMatch()) {
+    throw EDreUsage(QStringLiteral("a opção %1 exige uma data DD/MM/AAAA (recebeu \"%2\")")
+                        .arg(option, ShownValue(text)));
+  }
+  const QDate day = QDate::fromString(given, QStringLiteral("dd/MM/yyyy"));
+  if (!day.isValid())
+    throw EDreUsage(QStringLiteral("a opção %1 recebeu uma data inválida: %2").arg(option, given));
+  if (day < kFirstDate || day > kLastDate) {
+    throw EDreUsage(QStringLiteral("a opção %1 aceita datas de %2 a %3 (recebeu %4)")
+                        .arg(option, kFirstDate.toString(QStringLiteral("dd/MM/yyyy")),
+                             kLastDate.toString(QStringLiteral("dd/MM/yyyy")), given));
+  }
+  return given;
 }
 
 QChar oneOf(const QString& option, const QString& text, const QString& letters) {
@@ -49,7 +107,7 @@ QChar oneOf(const QString& option, const QString& text, const QString& letters) 
     QStringList choices;
     for (QChar c : letters) choices << QString(c);
     throw EDreUsage(QStringLiteral("a opção %1 aceita %2 (recebeu \"%3\")")
-                        .arg(option, choices.join(QStringLiteral(", ")), text));
+                        .arg(option, choices.join(QStringLiteral(", ")), ShownValue(text)));
   }
   return upper[0];
 }
@@ -58,8 +116,14 @@ QChar oneOf(const QString& option, const QString& text, const QString& letters) 
 
 DreOptions ReadDreArguments(const QStringList& args) {
   DreOptions o;
+  QSet<QString> given;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
+    // A second value would silently win over the first: which one the user meant is
+    // theirs to say.
+    if (arg.startsWith(QLatin1String("--")) && arg != QLatin1String("--help") && given.contains(arg))
+      throw EDreUsage(QStringLiteral("a opção %1 foi informada mais de uma vez").arg(ShownValue(arg)));
+    given.insert(arg);
     if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
       o.help = true;
     } else if (arg == QLatin1String("--database")) {
@@ -102,7 +166,9 @@ DreOptions ReadDreArguments(const QStringList& args) {
       o.byMonth = true;
     } else if (arg == QLatin1String("--language")) {
       o.language = wholeNumber(arg, takeValue(args, i), 1);
-      if (o.language > 3) throw EDreUsage(QStringLiteral("a opção --language aceita 1, 2 ou 3"));
+      if (o.language > 3)
+        throw EDreUsage(
+            QStringLiteral("a opção --language aceita 1, 2 ou 3 (recebeu \"%1\")").arg(ShownValue(args[i])));
     } else if (arg == QLatin1String("--pdf")) {
       o.pdf = takeValue(args, i);
     } else if (arg == QLatin1String("--json")) {
@@ -110,7 +176,7 @@ DreOptions ReadDreArguments(const QStringList& args) {
     } else if (arg == QLatin1String("--xlsx")) {
       o.xlsx = takeValue(args, i);
     } else {
-      throw EDreUsage(QStringLiteral("opção desconhecida: %1").arg(arg));
+      throw EDreUsage(QStringLiteral("opção desconhecida: %1").arg(ShownValue(arg)));
     }
   }
   return o;
@@ -119,7 +185,8 @@ DreOptions ReadDreArguments(const QStringList& args) {
 DreOptions ParseDreOptions(const QStringList& commandLine) {
   const DreOptions o = ReadDreArguments(ExpandDreOptionsFile(commandLine, ReadDreArguments));
   if (o.help) return o;
-  if (o.database.isEmpty()) throw EDreUsage(QStringLiteral("informe o banco de dados com --database ARQUIVO"));
+  if (o.database.isEmpty())
+    throw EDreUsage(QStringLiteral("informe o banco de dados com --database ARQUIVO"));
   if (o.pdf.isEmpty() && o.json.isEmpty() && o.xlsx.isEmpty())
     throw EDreUsage(QStringLiteral("informe ao menos uma saída: --pdf, --json ou --xlsx"));
   if (o.byMonth && o.json.isEmpty())
@@ -127,6 +194,14 @@ DreOptions ParseDreOptions(const QStringList& commandLine) {
   // The window offers the credit option only while the debit option is on.
   if (o.bankCredits && !o.bankDebits)
     throw EDreUsage(QStringLiteral("a opção --bank-credits exige --bank-debits"));
+  // The window enables the group and the groups to leave out only once a family is chosen.
+  if (o.family == 0 && o.group != 0)
+    throw EDreUsage(QStringLiteral("a opção --group exige --family (recebeu --group %1)").arg(o.group));
+  if (o.family == 0 && !o.excludeGroups.isEmpty()) {
+    throw EDreUsage(QStringLiteral("a opção --exclude-groups exige --family (recebeu --exclude-groups %1)")
+                        .arg(ShownValue(o.excludeGroups.join(QLatin1Char(',')))));
+  }
+  refuseSharedOutput(o);
   return o;
 }
 
@@ -140,7 +215,8 @@ QString DreUsage() {
       "  --company N               empresa (padrão: a empresa da sessão, 1); deve estar entre\n"
       "                            as empresas que o usuário pode ver\n"
       "  --local-company N         empresa local (padrão 0: todas)\n"
-      "  --from DD/MM/AAAA         início do período (padrão: hoje)\n"
+      "  --from DD/MM/AAAA         início do período (padrão: hoje; de 01/01/1900 a 31/12/9999,\n"
+      "                            como as demais datas)\n"
       "  --to DD/MM/AAAA           fim do período (padrão: hoje)\n"
       "  --base-date DD/MM/AAAA    data base (padrão: hoje)\n"
       "  --relative-to B|E|V|C     período relativo a Baixa, Emissão, Vencimento ou Criação\n"

@@ -1,9 +1,10 @@
 #include "reports/income_statement/batch/DreRun.h"
 
 #include "forms/NumEdit.h"
-#include "forms/ReplacingFile.h"
 #include "host/HostSession.h"
+#include "host/SystemUser.h"
 #include "platform/db/Query.h"
+#include "platform/db/sqlite/FileName.h"
 #include "platform/files/OutputFile.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/report/Report.h"
@@ -24,6 +25,7 @@
 #include "reports/income_statement/batch/DreMonths.h"
 #include "reports/income_statement/batch/QueryJson.h"
 
+#include <sys/stat.h>
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
@@ -70,11 +72,6 @@ void say(std::FILE* err, const QString& text) {
   std::fflush(err);
 }
 
-QString osUserName() {
-  const QString user = qEnvironmentVariable("USER");
-  return user.isEmpty() ? QStringLiteral("NORVA") : user.toUpper();
-}
-
 // The server's wording of an error, as the error dialog shows it; the raw text when the
 // server cannot be asked.
 QString translated(const std::exception& error) {
@@ -91,10 +88,31 @@ QString translated(const std::exception& error) {
   }
 }
 
+// The options' dates were checked when the command line was read.
 sys::TDateTime dateOption(const QString& text) {
   const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-  if (!date.isValid()) throw EDreUsage(QStringLiteral("data inválida: %1").arg(text));
   return sys::EncodeDate(date.year(), date.month(), date.day());
+}
+
+// The connection's messages about its file speak of the host's setting; a dre user
+// names the file with --database.
+QString asDreMessage(const QString& connectionMessage) {
+  QString text = connectionMessage;
+  return text.replace(QLatin1String("SERVER NAME"), QLatin1String("--database"));
+}
+
+// The first code of `codes` the table has no row for: the window takes any code typed in
+// its lists, but a code that names nothing would silently count nothing.
+std::optional<QString> firstUnknownCode(const QStringList& codes, const QString& existsSql) {
+  db::Query query(QStringLiteral("Data_Base"));
+  query.SQL().Add(existsSql);
+  for (const QString& code : codes) {
+    query.Close();
+    query.ParamByName(QStringLiteral("codigo")).SetAsFloat(code.toDouble());
+    query.Open();
+    if (query.IsEmpty()) return code;
+  }
+  return std::nullopt;
 }
 
 // The outputs the options name, each reserved beside its target before any work, so an
@@ -139,7 +157,7 @@ class Run {
   }
   // Every message a check showed, on the error stream; true when there was one.
   bool reportMessages() {
-    for (const ui::MessageRequest& message : messages_.Shown()) say(err_, message.text);
+    for (const QString& line : messages_.Lines()) say(err_, line);
     const bool any = !messages_.Empty();
     messages_.Clear();
     return any;
@@ -157,6 +175,7 @@ class Run {
     if (reportMessages()) throw ECheckFailed();
   }
   void fillWindow();
+  void refuseUnknownCodes();
   QJsonObject statementJson() const;
   QJsonObject runJson() const;
   QJsonArray monthsJson();
@@ -217,6 +236,25 @@ void Run::fillWindow() {
   w.ChkBxMovimentacaoBancariaCredito->SetChecked(o_.bankCredits);
   w.ChkBxMovimentacaoBancariaClick(w.ChkBxMovimentacaoBancariaCredito);
   w.ChkBxQuebrarObjetoCusto->SetChecked(o_.byCostObject);
+}
+
+// A warehouse of another company is taken, as the window takes it; only a code that is
+// no warehouse or no purchase category at all is refused.
+void Run::refuseUnknownCodes() {
+  if (o_.warehouses) {
+    if (const auto code = firstUnknownCode(
+            *o_.warehouses,
+            QStringLiteral("select 1 from norva_mat.almoxarifado where codigo_almoxarifado = :codigo"))) {
+      say(err_, QStringLiteral("Almoxarifado %1 não cadastrado (opção --warehouses).").arg(*code));
+      throw ECheckFailed();
+    }
+  }
+  if (const auto code =
+          firstUnknownCode(o_.categories, QStringLiteral("select 1 from norva_mat.categoria_nota_entrada "
+                                                         "where sequencial_categoria_entrada = :codigo"))) {
+    say(err_, QStringLiteral("Categoria de compra %1 não cadastrada (opção --categories).").arg(*code));
+    throw ECheckFailed();
+  }
 }
 
 // The six queries' rows as the window's last run left them.
@@ -299,18 +337,24 @@ int Run::Execute() {
     say(err_, QString::fromUtf8(error.what()));
     return kDreFailed;
   }
-  if (!QFile::exists(o_.database)) {
-    say(err_, QStringLiteral("Banco de dados não encontrado: %1").arg(o_.database));
+  struct stat database {};
+  if (::stat(db::sqlite::EncodeFileName(o_.database).constData(), &database) != 0) {
+    say(err_, QStringLiteral("Banco de dados não encontrado: %1 (opção --database)").arg(o_.database));
     return kDreFailed;
   }
 
   try {
     std::optional<host::HostSession> session;
     try {
-      session.emplace(host::SessionSettings{o_.database, osUserName(), o_.language, o_.company.value_or(1)});
+      session.emplace(
+          host::SessionSettings{o_.database, host::SystemUserName(), o_.language, o_.company.value_or(1)});
     } catch (const std::exception& error) {
       // The server refuses to make a company that does not exist the session's company.
-      if (!o_.company || !QString::fromUtf8(error.what()).contains(QLatin1String("ORA-20001"))) throw;
+      const QString message = QString::fromUtf8(error.what());
+      if (!o_.company || !message.contains(QLatin1String("ORA-20001"))) {
+        say(err_, asDreMessage(message));
+        return kDreFailed;
+      }
       say(err_, companyNotSeen(*o_.company));
       return kDreCheckFailed;
     }
@@ -321,6 +365,7 @@ int Run::Execute() {
     try {
       module.Application().CreateForm(window_);
       fillWindow();
+      refuseUnknownCodes();
       stage(QStringLiteral("Consultas..."));
       window_->OnEtapa = [this](const QString& etapa) { stage(QStringLiteral("  %1...").arg(etapa)); };
       try {

@@ -5,18 +5,36 @@
 #include "reports/income_statement/batch/DreOptions.h"
 #include "reports/income_statement/batch/DreRun.h"
 
+#include "platform/db/sqlite/FileName.h"
+
+#include <unistd.h>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
+
+namespace {
+
+// Cron and service runs have no XDG_RUNTIME_DIR, and the offscreen platform needs none;
+// Qt's note about it would be on every run's error stream. Every other note passes.
+void dropRuntimeDirNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+  if (type == QtFatalMsg) std::abort();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The window needs a Qt platform but never a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(dropRuntimeDirNote);
 
   QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  // Paths are the file system's bytes, whatever the locale says.
+  for (int i = 1; i < argc; ++i) args << db::sqlite::DecodeFileName(QByteArray(argv[i]));
   income_statement::DreOptions options;
   try {
     options = income_statement::ParseDreOptions(args);

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -47,20 +48,26 @@ class DreTest : public StatementsTest {
 
   QString path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
 
-  // `settings`: more NAME=value environment settings for the run (a full disk, for one).
-  Result dre(QStringList args, const QStringList& settings = {}) {
+  // `settings`: more NAME=value environment settings for the run (a full disk, for one);
+  // `user`: the USER the run sees, none for USER unset.
+  Result dre(QStringList args, const QStringList& settings = {},
+             const std::optional<QString>& user = QStringLiteral("dre")) {
     // The fixture's connection is closed so that dre finds the file as a user leaves it.
     chain_.reset();
     database_.reset();
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("USER"), QStringLiteral("dre"));
+    if (user)
+      environment.insert(QStringLiteral("USER"), *user);
+    else
+      environment.remove(QStringLiteral("USER"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     for (const QString& setting : settings)
       environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(environment);
-    args.prepend(path("erp.db"));
-    args.prepend(QStringLiteral("--database"));
+    if (!args.contains(QStringLiteral("--database"))) args = QStringList{"--database", path("erp.db")} + args;
+    for (QString& arg : args) arg.replace(QStringLiteral("{dir}"), dir_.path());
     process.start(QStringLiteral(DRE_PROGRAM), args);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(120000));
@@ -69,10 +76,16 @@ class DreTest : public StatementsTest {
   }
 
  public:
-  static QStringList march(QStringList more = {}) {
-    return QStringList{"--from",     "01/03/2023", "--to", "31/03/2023",   "--base-date",
-                       "30/04/2023", "--company",  "1",    "--warehouses", "10"} +
-           more;
+  // March 2023 in company 1, warehouse 10; an option in `more` takes the place of its
+  // default.
+  static QStringList march(const QStringList& more = {}) {
+    const QStringList defaults{"--from",     "01/03/2023", "--to", "31/03/2023",   "--base-date",
+                               "30/04/2023", "--company",  "1",    "--warehouses", "10"};
+    QStringList args;
+    for (qsizetype i = 0; i < defaults.size(); i += 2) {
+      if (!more.contains(defaults[i])) args << defaults[i] << defaults[i + 1];
+    }
+    return args + more;
   }
 
  protected:

@@ -9,12 +9,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 namespace income_statement::testing {
 namespace {
@@ -78,6 +80,7 @@ struct Refusal {
   QStringList args;
   int exitCode;
   const char* message;
+  const char* user = "dre";  // the USER of the run; null: unset
 };
 
 class DreRefusalTest : public DreTest, public ::testing::WithParamInterface<Refusal> {};
@@ -90,7 +93,11 @@ TEST_P(DreRefusalTest, SaysWhyAndLeavesNothing) {
     ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
     previous.write("anterior");
   }
-  const Result result = dre(refusal.args + QStringList{"--json", path("out.json")});
+  const Result result =
+      dre(refusal.args + QStringList{"--json", path("out.json")}, {},
+          refusal.user ? std::optional<QString>(QString::fromUtf8(refusal.user)) : std::nullopt);
+  EXPECT_LT(result.err.size(), 2000) << "a long value is cut";
+  EXPECT_FALSE(result.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << result.err.toStdString();
   EXPECT_EQ(result.exitCode, refusal.exitCode) << result.err.toStdString();
   EXPECT_TRUE(result.err.contains(QString::fromUtf8(refusal.message))) << result.err.toStdString();
   EXPECT_TRUE(leftovers() == QStringList({"out.json"})) << leftovers().join(' ').toStdString();
@@ -115,8 +122,88 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"CompanyZero", DreTest::march({"--company", "0"}), 2, "Empresa 0 não está entre"},
         Refusal{"NoData", DreTest::march({"--kind", "T", "--from", "01/01/2020", "--to", "02/01/2020"}), 3,
                 "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!."},
-        Refusal{"BadDate", DreTest::march({"--to", "31/02/2023"}), 2, "data inválida: 31/02/2023"}),
+        Refusal{"BadDate", DreTest::march({"--to", "31/02/2023"}), 2,
+                "a opção --to recebeu uma data inválida: 31/02/2023"},
+        Refusal{"GroupWithoutFamily", DreTest::march({"--group", "100"}), 2,
+                "a opção --group exige --family"},
+        Refusal{"ExcludedGroupsWithoutFamily", DreTest::march({"--exclude-groups", "100"}), 2,
+                "a opção --exclude-groups exige --family"},
+        Refusal{"UnknownWarehouse", DreTest::march({"--warehouses", "10,999"}), 2,
+                "Almoxarifado 999 não cadastrado (opção --warehouses)."},
+        Refusal{"UnknownCategory", DreTest::march({"--categories", "999"}), 2,
+                "Categoria de compra 999 não cadastrada (opção --categories)."},
+        Refusal{"OptionTwice", DreTest::march({"--company", "1", "--company", "2"}), 2,
+                "a opção --company foi informada mais de uma vez"},
+        Refusal{"TwoOutputsOnOnePath", DreTest::march({"--pdf", "{dir}/./out.json"}), 2,
+                "as opções --pdf e --json gravariam o mesmo arquivo"},
+        Refusal{"FirstDayOfTheCalendar", DreTest::march({"--from", "01/01/0001"}), 2,
+                "a opção --from aceita datas de 01/01/1900 a 31/12/9999 (recebeu 01/01/0001)"},
+        Refusal{"DayZeroOfTheDateCount", DreTest::march({"--from", "30/12/1899"}), 2,
+                "a opção --from aceita datas de 01/01/1900 a 31/12/9999 (recebeu 30/12/1899)"},
+        Refusal{"EarlyBaseDate", DreTest::march({"--base-date", "01/01/1600"}), 2,
+                "a opção --base-date aceita datas de 01/01/1900"},
+        Refusal{"LongBadValue", DreTest::march({"--kind", QString(100000, QLatin1Char('x'))}), 2,
+                "(100000 caracteres)"},
+        // The account's own name, which holds no company here, never a name that sees them all.
+        Refusal{"UserUnset", DreTest::march(), 2, "Empresa 1 não está entre", nullptr},
+        Refusal{"UserEmpty", DreTest::march(), 2, "Empresa 1 não está entre", ""}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// The window's messages carry the caption their box has in the chosen language.
+TEST_F(DreTest, MessagesFollowTheLanguage) {
+  const std::pair<const char*, const char*> cases[] = {{"1", "Aviso: Conta Contábil inexistente!"},
+                                                       {"2", "Advertencia: Conta Contábil inexistente!"},
+                                                       {"3", "Warning: Conta Contábil inexistente!"}};
+  for (const auto& [language, message] : cases) {
+    const Result result =
+        dre(march({"--account", "999", "--language", language, "--json", path("out.json")}));
+    EXPECT_EQ(result.exitCode, 2) << language;
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8(message))) << result.err.toStdString();
+  }
+}
+
+// What a script hands over as it has it: a date with the line break `$(...)` keeps, a
+// database path in the file system's bytes.
+TEST_F(DreTest, ValuesAreTakenAsAScriptGivesThem) {
+  const Result trimmed = dre(march({"--from", "01/03/2023\n", "--json", path("out.json")}));
+  ASSERT_EQ(trimmed.exitCode, 0) << trimmed.err.toStdString();
+  QFile json(path("out.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QJsonDocument::fromJson(json.readAll()).object().value("parameters").toObject().value("from"),
+            QStringLiteral("01/03/2023"));
+
+  const QByteArray folder = QFile::encodeName(dir_.path());
+  ASSERT_EQ(::rename((folder + "/erp.db").constData(), (folder + "/lat\xe9in1.db").constData()), 0);
+  QProcess shell;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("USER"), QStringLiteral("dre"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  shell.setProcessEnvironment(environment);
+  shell.setWorkingDirectory(dir_.path());
+  shell.start(QStringLiteral("/bin/sh"),
+              QStringList{QStringLiteral("-c"),
+                          QStringLiteral("\"$0\" --database \"$(printf 'lat\\351in1.db')\" \"$@\""),
+                          QStringLiteral(DRE_PROGRAM)} +
+                  march({"--json", path("latin1.json")}));
+  ASSERT_TRUE(shell.waitForFinished(120000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFile::exists(path("latin1.json")));
+}
+
+// A file that holds no ERP database is named, with the option that names it.
+TEST_F(DreTest, ADatabaseWithoutTheSchemaIsNamed) {
+  QFile oneByte(path("um-byte.db"));
+  ASSERT_TRUE(oneByte.open(QIODevice::WriteOnly));
+  oneByte.write("x");
+  oneByte.close();
+  const Result result = dre(march({"--database", path("um-byte.db"), "--json", path("out.json")}));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.err.contains(path("um-byte.db"))) << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("não é um banco de dados do ERP")))
+      << result.err.toStdString();
+  EXPECT_TRUE(result.err.contains(QStringLiteral("--database"))) << result.err.toStdString();
+  EXPECT_FALSE(result.err.contains(QStringLiteral("SERVER NAME"))) << result.err.toStdString();
+}
 
 TEST_F(DreTest, UnwritableTargetIsToldBeforeTheQueries) {
   const Result result = dre(march({"--pdf", path("missing/out.pdf")}));

@@ -205,6 +205,13 @@ class IncomeStatementRunTest : public QObject {
     QTest::newRow("end before start")
         << double(fim) << double(inicio) << "ATENÇÃO: A data final deve ser maior ou igual a data inicial."
         << "Edt_DataInicio";
+    // Before 1900 a date is named, not taken for a missing one.
+    QTest::newRow("start in 1600") << double(sys::EncodeDate(1600, 1, 1)) << double(fim)
+                                   << "ATENÇÃO: A data inicial deve ser igual ou posterior a 01/01/1900."
+                                   << "Edt_DataInicio";
+    QTest::newRow("end on 31/12/1899") << double(inicio) << double(sys::EncodeDate(1899, 12, 31))
+                                       << "ATENÇÃO: A data final deve ser igual ou posterior a 01/01/1900."
+                                       << "Edt_DataFim";
   }
 
   void aBadPeriodStopsTheRun() {
