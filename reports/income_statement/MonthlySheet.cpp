@@ -197,12 +197,15 @@ void AddCharts(lxw_workbook* book, lxw_worksheet* sheet, int months, int salesRo
   series(columns, "Vendas", salesRow);
   series(columns, "Custo das Mercadorias Vendidas", costRow);
   chart_axis_set_num_format(columns->y_axis, "#,##0");
+  // Month names below the plot also when every figure is negative (a loss all year).
+  chart_axis_set_label_position(columns->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
   chart_legend_set_position(columns, LXW_CHART_LEGEND_BOTTOM);
 
   chart_title_set_name(line, "Lucro Líquido");
   lxw_chart_series* profit = series(line, "Lucro Líquido", profitRow);
   chart_series_set_marker_type(profit, LXW_CHART_MARKER_CIRCLE);
   chart_axis_set_num_format(line->y_axis, "#,##0");
+  chart_axis_set_label_position(line->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
   chart_legend_set_position(line, LXW_CHART_LEGEND_NONE);
 
   const int chartColumn = months + 3;  // a blank column after the total's
