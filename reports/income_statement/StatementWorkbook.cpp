@@ -1,5 +1,7 @@
 #include "reports/income_statement/StatementWorkbook.h"
 
+#include "reports/income_statement/MonthlySheet.h"
+
 #include "forms/XlsxLibraryMessages.h"
 #include "platform/files/OutputError.h"
 #include "platform/files/OutputFile.h"
@@ -504,7 +506,7 @@ struct BookCloser {
 
 // Writes the workbook into `file`; false when the library could not write the file.
 bool BuildWorkbook(const QString& file, const StatementQueries& q, const StatementHeader& header,
-                   const StatementLayout& layout) {
+                   const StatementLayout& layout, const MonthlyStatement* months) {
   const QByteArray name = QFile::encodeName(file);
   BookCloser closer{workbook_new(name.constData())};
   if (!closer.book) WriteFailed(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -518,6 +520,7 @@ bool BuildWorkbook(const QString& file, const StatementQueries& q, const Stateme
   WriteGrossProfit(closer.book, styles, q, header);
   if (!q.despesaContabil.IsEmpty()) WriteExpenses(closer.book, styles, q, header, layout);
   WriteNetProfit(closer.book, styles, q, header);
+  if (months) Check(WriteMonthlySheet(closer.book, *months, header.periodo));
 
   lxw_workbook* book = closer.book;
   closer.book = nullptr;
@@ -554,7 +557,8 @@ void CheckStatementWorkbookTarget(const QString& path) {
 }
 
 void WriteStatementWorkbook(files::OutputFile& file, const StatementQueries& queries,
-                            const StatementHeader& header, const StatementLayout& layout) {
+                            const StatementHeader& header, const StatementLayout& layout,
+                            const MonthlyStatement* months) {
   CheckOpen(queries.relatorio, "Qr_Relatorio");
   CheckOpen(queries.recebimentos, "Qr_Recebimentos");
   CheckOpen(queries.pagamento, "Qr_Pagamento");
@@ -568,7 +572,7 @@ void WriteStatementWorkbook(files::OutputFile& file, const StatementQueries& que
       forms::XlsxLibraryMessages messages;
       bool built = false;
       try {
-        built = BuildWorkbook(scratch, queries, header, layout);
+        built = BuildWorkbook(scratch, queries, header, layout, months);
       } catch (const Refused& refused) {
         Fail(path, messages.With(QStringLiteral("a biblioteca de planilhas recusou o conteúdo (%1)")
                                      .arg(QString::fromUtf8(lxw_strerror(refused.error)))) +

@@ -15,6 +15,8 @@ class OutputFile;
 
 namespace income_statement {
 
+struct MonthlyStatement;
+
 // A workbook that could not be written; the message names the path and says why.
 class EWorkbookError : public std::runtime_error {
  public:
@@ -70,9 +72,11 @@ inline constexpr const char* kSheetLucroLiquido = "Lucro Líquido";
 // is not open.
 void WriteStatementWorkbook(const QString& path, const StatementQueries& queries,
                             const StatementHeader& header, const StatementLayout& layout);
-// The same into an output of a set, which its owner publishes with the others.
+// The same into an output of a set, which its owner publishes with the others; with
+// `months`, the sheet "Mensal" (MonthlySheet.h) follows the others.
 void WriteStatementWorkbook(files::OutputFile& file, const StatementQueries& queries,
-                            const StatementHeader& header, const StatementLayout& layout);
+                            const StatementHeader& header, const StatementLayout& layout,
+                            const MonthlyStatement* months = nullptr);
 
 // Raises EWorkbookError, with the message WriteStatementWorkbook would give, when no file
 // can be written at `path` (missing or unwritable folder, a folder in its place); for

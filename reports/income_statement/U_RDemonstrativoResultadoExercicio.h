@@ -23,6 +23,11 @@
 namespace files {
 class OutputFile;
 }
+namespace income_statement {
+struct MonthlyStatement;
+struct StatementFigures;
+}  // namespace income_statement
+class QDate;
 #include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -81,8 +86,12 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // Writes the statement of the last run (the six queries open) to `caminho` as a
   // workbook; income_statement::EWorkbookError when the file cannot be written.
   void GravaPlanilha(const QString& caminho);
-  // The same into an output that its owner publishes (with the other outputs of a run).
-  void GravaPlanilha(files::OutputFile& arquivo);
+  // The same into an output that its owner publishes (with the other outputs of a run);
+  // with `meses`, the period month by month follows as the sheet "Mensal".
+  void GravaPlanilha(files::OutputFile& arquivo, const income_statement::MonthlyStatement* meses = nullptr);
+  // The statement's lines as the last run left them (the six queries open), for the
+  // sheet of the months; `inicio` and `fim` name the run's period.
+  income_statement::StatementFigures FigurasDaExecucao(const QDate& inicio, const QDate& fim) const;
   // Both rebuild the warehouse list, whether or not the company changed.
   void cbxEmpresaCloseUp(ui::TObject* Sender);
   void cbxEmpresaExit(ui::TObject* Sender);

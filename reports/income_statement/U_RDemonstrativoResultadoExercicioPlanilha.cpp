@@ -8,6 +8,7 @@
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Messages.h"
 #include "reports/income_statement/IncomeStatementReport.h"
+#include "reports/income_statement/MonthlySheet.h"
 #include "reports/income_statement/StatementWorkbook.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 
@@ -35,7 +36,18 @@ void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(const QString& caminho) 
   }
 }
 
-void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(files::OutputFile& arquivo) {
+income_statement::StatementFigures TF_RDemonstrativoResultadoExercicio::FigurasDaExecucao(
+    const QDate& inicio, const QDate& fim) const {
+  return income_statement::ReadStatementFigures(
+      income_statement::StatementQueries{Qr_Relatorio, Qr_Recebimentos, Qr_Pagamento, Qr_DespesaContabil,
+                                         Qr_LucroBrutoAtualizado, Qr_LucroLiquido},
+      income_statement::StatementLayout{ChkBxMovimentacaoBancariaCredito->Checked(),
+                                        ChkBxQuebrarObjetoCusto->Checked()},
+      inicio, fim);
+}
+
+void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(files::OutputFile& arquivo,
+                                                        const income_statement::MonthlyStatement* meses) {
   const income_statement::RunOptions options{ChkBxQuebrarObjetoCusto->Checked(),
                                              ChkBxMovimentacaoBancaria->Checked(),
                                              ChkBxMovimentacaoBancariaCredito->Checked()};
@@ -44,7 +56,8 @@ void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(files::OutputFile& arqui
       income_statement::StatementQueries{Qr_Relatorio, Qr_Recebimentos, Qr_Pagamento, Qr_DespesaContabil,
                                          Qr_LucroBrutoAtualizado, Qr_LucroLiquido},
       income_statement::HeaderLabels(TextosCabecalho(), options),
-      income_statement::StatementLayout{options.movimentacaoBancariaCredito, options.quebrarObjetoCusto});
+      income_statement::StatementLayout{options.movimentacaoBancariaCredito, options.quebrarObjetoCusto},
+      meses);
 }
 
 void TF_RDemonstrativoResultadoExercicio::B_ExportarClick(ui::TObject*) {

@@ -189,8 +189,8 @@ DreOptions ParseDreOptions(const QStringList& commandLine) {
     throw EDreUsage(QStringLiteral("informe o banco de dados com --database ARQUIVO"));
   if (o.pdf.isEmpty() && o.json.isEmpty() && o.xlsx.isEmpty())
     throw EDreUsage(QStringLiteral("informe ao menos uma saída: --pdf, --json ou --xlsx"));
-  if (o.byMonth && o.json.isEmpty())
-    throw EDreUsage(QStringLiteral("a opção --by-month exige --json"));
+  if (o.byMonth && o.json.isEmpty() && o.xlsx.isEmpty())
+    throw EDreUsage(QStringLiteral("a opção --by-month exige --json ou --xlsx"));
   // The window offers the credit option only while the debit option is on.
   if (o.bankCredits && !o.bankDebits)
     throw EDreUsage(QStringLiteral("a opção --bank-credits exige --bank-debits"));
@@ -233,8 +233,8 @@ QString DreUsage() {
       "  --bank-debits             imprime a movimentação bancária débito\n"
       "  --bank-credits            imprime a movimentação bancária crédito (exige --bank-debits)\n"
       "  --by-cost-object          quebra as despesas por objeto de custo\n"
-      "  --by-month                acrescenta ao --json o demonstrativo de cada mês do período\n"
-      "                            (\"months\"); exige --json\n"
+      "  --by-month                acrescenta o demonstrativo de cada mês do período ao --json\n"
+      "                            (\"months\") e ao --xlsx (planilha \"Mensal\"); exige um deles\n"
       "  --options ARQUIVO         lê opções de um arquivo, uma por linha (\"--from 01/01/2026\");\n"
       "                            # inicia um comentário; as opções informadas depois de\n"
       "                            --options prevalecem sobre as do arquivo\n"

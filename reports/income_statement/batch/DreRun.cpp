@@ -18,6 +18,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "plugin/LibraryModule.h"
 #include "reports/income_statement/IncomeStatementReport.h"
+#include "reports/income_statement/MonthlySheet.h"
 #include "reports/income_statement/StatementWorkbook.h"
 #include "reports/income_statement/Statements.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
@@ -178,7 +179,7 @@ class Run {
   void refuseUnknownCodes();
   QJsonObject statementJson() const;
   QJsonObject runJson() const;
-  QJsonArray monthsJson();
+  void runMonths();
   void writePdf(files::OutputFile& file);
   void writeXlsx(files::OutputFile& file);
 
@@ -187,6 +188,9 @@ class Run {
   bool progress_;
   BatchMessages messages_;
   TF_RDemonstrativoResultadoExercicioLote* window_ = nullptr;
+  // With --by-month: each month's queries (for --json) and lines (for --xlsx).
+  QJsonArray monthsJson_;
+  std::optional<MonthlyStatement> months_;
 };
 
 void Run::fillWindow() {
@@ -306,22 +310,24 @@ QJsonObject Run::runJson() const {
   return document;
 }
 
-// Each month of the period with its queries; the window's queries then hold the last
-// month's, its dates the period's.
-QJsonArray Run::monthsJson() {
-  QJsonArray months;
+// Each month of the period with its queries and lines. They run before the whole period,
+// whose queries the outputs are written from; the window's dates stay the period's.
+void Run::runMonths() {
   const auto starting = [this](const StatementMonth& month, int place, int count) {
     if (!progress_) return;
     std::fprintf(err_, "\rMês %d de %d: %s", place, count,
                  qPrintable(month.from.toString(QStringLiteral("MM/yyyy"))));
     std::fflush(err_);
   };
+  months_.emplace();
   RunStatementMonths(*window_, messages_, starting, [&](const StatementMonth& month, bool) {
-    months.append(QJsonObject{
-        {"from", MonthDateText(month.from)}, {"to", MonthDateText(month.to)}, {"queries", statementJson()}});
+    if (!o_.json.isEmpty())
+      monthsJson_.append(QJsonObject{{"from", MonthDateText(month.from)},
+                                     {"to", MonthDateText(month.to)},
+                                     {"queries", statementJson()}});
+    if (!o_.xlsx.isEmpty()) months_->months.push_back(window_->FigurasDaExecucao(month.from, month.to));
   });
   if (progress_) say(err_, QString());
-  return months;
 }
 
 int Run::Execute() {
@@ -366,6 +372,14 @@ int Run::Execute() {
       module.Application().CreateForm(window_);
       fillWindow();
       refuseUnknownCodes();
+      if (o_.byMonth) {
+        try {
+          runMonths();
+        } catch (const ui::EAbort&) {
+          reportMessages();
+          return kDreCheckFailed;
+        }
+      }
       stage(QStringLiteral("Consultas..."));
       window_->OnEtapa = [this](const QString& etapa) { stage(QStringLiteral("  %1...").arg(etapa)); };
       try {
@@ -378,20 +392,11 @@ int Run::Execute() {
       if (reportMessages()) return kDreCheckFailed;  // a family or group warned
       if (!window_->Pronto()) throw std::logic_error("o relatório não foi preparado");
 
-      // The whole period's outputs first: the months' runs leave their own queries open.
       QJsonObject json;
       if (outputs->json) json = runJson();
+      if (outputs->json && o_.byMonth) json.insert(QStringLiteral("months"), monthsJson_);
       if (outputs->pdf) writePdf(*outputs->pdf);
       if (outputs->xlsx) writeXlsx(*outputs->xlsx);
-      if (o_.byMonth) {
-        try {
-          const QJsonArray months = monthsJson();
-          if (outputs->json) json.insert(QStringLiteral("months"), months);
-        } catch (const ui::EAbort&) {
-          reportMessages();
-          return kDreCheckFailed;
-        }
-      }
       if (outputs->json) outputs->json->Write(QJsonDocument(json).toJson(QJsonDocument::Indented));
       outputs->Publish();
       return kDreOk;
@@ -432,7 +437,13 @@ void Run::writePdf(files::OutputFile& file) {
   }
 }
 
-void Run::writeXlsx(files::OutputFile& file) { window_->GravaPlanilha(file); }
+void Run::writeXlsx(files::OutputFile& file) {
+  if (!months_) return window_->GravaPlanilha(file);
+  months_->period = window_->FigurasDaExecucao(
+      QDate::fromString(window_->Edt_DataInicio->Text(), QStringLiteral("dd/MM/yyyy")),
+      QDate::fromString(window_->Edt_DataFim->Text(), QStringLiteral("dd/MM/yyyy")));
+  window_->GravaPlanilha(file, &*months_);
+}
 
 }  // namespace
 

@@ -9,6 +9,8 @@ erp_add_test(income_statement_dre_tests
     DreTest.cpp
     DreMonthsTest.cpp
     DreOptionsFileTest.cpp
+    WorkbookReader.cpp
+    WorkbookReader.h
 )
 qt_add_resources(income_statement_dre_tests dre_test_sql
   PREFIX /income_statement

@@ -1,11 +1,13 @@
 // dre --by-month: the statement of each calendar month of the period beside the whole
-// period's, in the JSON file.
+// period's, in the JSON file and as the workbook's sheet "Mensal".
 #include "tests/reports/income_statement/DreFixture.h"
+#include "tests/reports/income_statement/WorkbookReader.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,98 @@ TEST_F(DreMonthsTest, AMonthWithoutDataIsThereWithEmptyResults) {
     EXPECT_TRUE(november.value("queries").toObject().value(name).isArray()) << name;
   EXPECT_TRUE(november.value("queries").toObject().value("Qr_Relatorio").toArray().isEmpty());
   EXPECT_FALSE(months[4].toObject().value("queries").toObject().value("Qr_Relatorio").toArray().isEmpty());
+}
+
+// The first row of a query's column; nullopt when the query has no row.
+std::optional<double> first(const QJsonObject& queries, const char* query, const char* column) {
+  const QJsonArray rows = queries.value(QLatin1String(query)).toArray();
+  if (rows.isEmpty()) return std::nullopt;
+  return rows[0].toObject().value(QLatin1String(column)).toDouble();
+}
+
+TEST_F(DreMonthsTest, TheSheetMensalCarriesEachMonthsFiguresAndTheWholePeriods) {
+  const QJsonObject document =
+      json(period("01/02/2023", "30/04/2023") + QStringList{"--by-month", "--xlsx", path("out.xlsx")});
+  const XlsxReader book(path("out.xlsx"));
+  const QString sheet = QStringLiteral("Mensal");
+  ASSERT_EQ(book.SheetNames().last(), sheet);
+  EXPECT_EQ(book.RowText(sheet, 3, 5), QStringLiteral("|Fevereiro 2023|Março 2023|Abril 2023|Total"));
+
+  // Each line against its query: the groups' rows added up, or the one row's figure.
+  struct Expected {
+    const char* caption;
+    const char* query;
+    const char* column;
+    bool added;
+    const char* format;
+  };
+  const Expected lines[] = {
+      {"Vendas - Quantidade", "Qr_Relatorio", "VENDA_QUANTIDADE", true, "#,##0;-#,##0"},
+      {"Vendas - Valor", "Qr_Relatorio", "VENDA_VALOR", true, "#,##0.00"},
+      {"Compras - Peso", "Qr_Relatorio", "COMPRA_PESO", true, "#,##0.000"},
+      {"Estoque Inicial", "Qr_Relatorio", "VALOR_ESTOQUE_INICIAL", true, "#,##0.00"},
+      {"Estoque Final", "Qr_Relatorio", "VALOR_ESTOQUE_FINAL", true, "#,##0.00"},
+      {"Custo das Mercadorias Vendidas", "Qr_Relatorio", "SALDO", false, "#,##0.00"},
+      {"LUCRO BRUTO", "Qr_Relatorio", "LUCRO_BRUTO", false, "#,##0.00"},
+      {"Juros Pagos a Fornecedores (-)", "Qr_Pagamento", "PAGAMENTO_ACRESCIMO", false, "#,##0.00"},
+      {"LUCRO BRUTO ATUALIZADO", "Qr_LucroBrutoAtualizado", "LUCRO_BRUTO_ATUALIZADO", false, "#,##0.00"},
+      {"Total das Despesas", "Qr_DespesaContabil", "VALOR_TOTAL", false, "#,##0.00"},
+      {"LUCRO LIQUIDO NO PERÍODO", "Qr_LucroLiquido", "LUCRO_LIQUIDO", false, "#,##0.00"},
+      {"% sobre Faturamento", "Qr_LucroLiquido", "PERC_SOBRE_FATURAMENTO", false, "#,##0.000"},
+  };
+  const QJsonArray months = document.value("months").toArray();
+  ASSERT_EQ(months.size(), 3);
+  for (const Expected& line : lines) {
+    const int row = book.RowOf(sheet, QString::fromUtf8(line.caption));
+    ASSERT_GE(row, 0) << line.caption;
+    for (int column = 1; column <= 4; ++column) {
+      const QJsonObject queries =
+          column <= 3 ? months[column - 1].toObject().value("queries").toObject() : six(document);
+      const std::optional<double> expected =
+          line.added && !queries.value(QLatin1String(line.query)).toArray().isEmpty()
+              ? std::optional<double>(sum(queries, line.query, line.column))
+              : first(queries, line.query, line.column);
+      const XlsxCell cell = book.Cell(sheet, row, column);
+      if (!expected) {
+        EXPECT_EQ(cell.type, XlsxCell::Type::Blank) << line.caption << " column " << column;
+        continue;
+      }
+      ASSERT_EQ(cell.type, XlsxCell::Type::Number) << line.caption << " column " << column;
+      EXPECT_NEAR(cell.number, *expected, 1e-9) << line.caption << " column " << column;
+      EXPECT_EQ(cell.format, QLatin1String(line.format)) << line.caption;
+    }
+  }
+  // February has stock but no movement.
+  const int sales = book.RowOf(sheet, QStringLiteral("Vendas - Valor"));
+  EXPECT_EQ(book.RowText(sheet, sales, 5), QStringLiteral("Vendas - Valor|0|100|60|160"));
+
+  // The expense account has its own line.
+  int account = -1;
+  for (int row = 0; row <= book.LastRow(sheet); ++row)
+    if (book.Cell(sheet, row, 0).text.startsWith(QLatin1String("502 - "))) account = row;
+  ASSERT_GE(account, 0);
+  EXPECT_NEAR(book.Cell(sheet, account, 4).number, *first(six(document), "Qr_DespesaContabil", "VALOR_TOTAL"),
+              1e-9);
+
+  // Two native charts: sales and cost as columns, net profit as a line, over the months.
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path("out.xlsx")});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  const QString members = QString::fromUtf8(unzip.readAllStandardOutput());
+  ASSERT_TRUE(members.contains(QLatin1String("xl/charts/chart1.xml"))) << members.toStdString();
+  ASSERT_TRUE(members.contains(QLatin1String("xl/charts/chart2.xml")));
+  unzip.start(QStringLiteral("unzip"),
+              {QStringLiteral("-p"), path("out.xlsx"), QStringLiteral("xl/charts/chart*.xml")});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  const QString charts = QString::fromUtf8(unzip.readAllStandardOutput());
+  EXPECT_TRUE(charts.contains(QLatin1String("<c:barChart>")));
+  EXPECT_TRUE(charts.contains(QLatin1String("<c:lineChart>")));
+  EXPECT_TRUE(charts.contains(QLatin1String("Mensal!$B$4:$D$4")));
+  for (const char* caption :
+       {"Vendas - Valor", "Custo das Mercadorias Vendidas", "LUCRO LIQUIDO NO PERÍODO"}) {
+    const int row = book.RowOf(sheet, QString::fromUtf8(caption)) + 1;
+    EXPECT_TRUE(charts.contains(QStringLiteral("Mensal!$B$%1:$D$%1").arg(row))) << caption;
+  }
 }
 
 TEST_F(DreMonthsTest, WithoutByMonthTheFileHasNoMonths) {

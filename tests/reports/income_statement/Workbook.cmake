@@ -7,6 +7,7 @@ erp_add_test(income_statement_workbook_tests
   SOURCES
     ${CMAKE_SOURCE_DIR}/reports/income_statement/Statements.cpp
     ${CMAKE_SOURCE_DIR}/reports/income_statement/StatementWorkbook.cpp
+    ${CMAKE_SOURCE_DIR}/reports/income_statement/MonthlySheet.cpp
     ${CMAKE_SOURCE_DIR}/forms/XlsxLibraryMessages.cpp
     StatementsFixture.cpp
     StatementsFixture.h
