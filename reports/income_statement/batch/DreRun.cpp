@@ -1,6 +1,7 @@
 #include "reports/income_statement/batch/DreRun.h"
 
 #include "forms/NumEdit.h"
+#include "forms/ReplacingFile.h"
 #include "host/HostSession.h"
 #include "host/SystemUser.h"
 #include "platform/db/Query.h"
