@@ -21,7 +21,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "plugin/LibraryModule.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
-#include "reports/income_statement/batch/BatchMessages.h"
+#include "reports/income_statement/BatchMessages.h"
 #include "server/ErpServer.h"
 
 #include <QApplication>

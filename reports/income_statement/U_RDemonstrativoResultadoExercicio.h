@@ -80,12 +80,15 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   // the report (ImprimeRelatorio).
   void B_VisualizaClick(ui::TObject* Sender) override;
   // The statement as a workbook: the run's checks and queries as for the report, then
-  // the file asked for (replacing one only when the user agrees), written and offered
-  // to open. A file that cannot be written is told with its path and reason.
+  // the file asked for (replacing one only when the user agrees); for a period of more
+  // than one calendar month, the months computed under a progress dialog (CalculaMeses);
+  // then the file written and offered to open. A file that cannot be written is told
+  // with its path and reason; cancelling the months writes nothing.
   void B_ExportarClick(ui::TObject* Sender);
   // Writes the statement of the last run (the six queries open) to `caminho` as a
-  // workbook; income_statement::EWorkbookError when the file cannot be written.
-  void GravaPlanilha(const QString& caminho);
+  // workbook, with the sheet "Mensal" when `meses` is given;
+  // income_statement::EWorkbookError when the file cannot be written.
+  void GravaPlanilha(const QString& caminho, const income_statement::MonthlyStatement* meses = nullptr);
   // The same into an output that its owner publishes (with the other outputs of a run);
   // with `meses`, the period month by month follows as the sheet "Mensal".
   void GravaPlanilha(files::OutputFile& arquivo, const income_statement::MonthlyStatement* meses = nullptr);
@@ -254,6 +257,12 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   bool DatasAceitas();
   // Gives the three other group controls the enabled state of Edt_Grupo.
   void acompanhaGrupo();
+  // For a period of more than one calendar month: the run once per month under a
+  // window-modal progress dialog, each month's lines into `meses`, then the whole period
+  // again, so the queries end as the export found them, its lines as the total. False,
+  // running nothing, for a single month. Cancelling raises the silent abort; a check that
+  // refuses a month shows its messages and raises it too. The period's dates stay.
+  bool CalculaMeses(income_statement::MonthlyStatement& meses);
   // The step of the run now starting: after the caption of a run that is taking long,
   // and to OnEtapa.
   void etapa(const QString& texto);

@@ -1,5 +1,5 @@
 // The income statement window's own export: the statement as a workbook, with the same
-// figures as the printed page.
+// figures as the printed page, and month by month when the period spans several months.
 #include "forms/SaveDialog.h"
 #include "forms/WaitCursor.h"
 #include "platform/files/OutputError.h"
@@ -7,13 +7,17 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Exceptions.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressDialog.h"
+#include "reports/income_statement/BatchMessages.h"
 #include "reports/income_statement/IncomeStatementReport.h"
 #include "reports/income_statement/MonthlySheet.h"
+#include "reports/income_statement/StatementMonths.h"
 #include "reports/income_statement/StatementWorkbook.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 
 #include <QDir>
 #include <QStandardPaths>
+#include <vector>
 
 namespace {
 
@@ -24,12 +28,17 @@ QString nomeProposto(const QString& inicio, const QString& fim) {
   return nome;
 }
 
+QDate dataMostrada(const ui::TDateEdit& edit) {
+  return QDate::fromString(edit.Text(), QStringLiteral("dd/MM/yyyy"));
+}
+
 }  // namespace
 
-void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(const QString& caminho) {
+void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(const QString& caminho,
+                                                        const income_statement::MonthlyStatement* meses) {
   try {
     files::OutputFile arquivo(caminho);
-    GravaPlanilha(arquivo);
+    GravaPlanilha(arquivo, meses);
     arquivo.Commit();
   } catch (const files::EOutputError& error) {
     throw income_statement::EWorkbookError(QString::fromUtf8(error.what()));
@@ -60,6 +69,54 @@ void TF_RDemonstrativoResultadoExercicio::GravaPlanilha(files::OutputFile& arqui
       meses);
 }
 
+bool TF_RDemonstrativoResultadoExercicio::CalculaMeses(income_statement::MonthlyStatement& meses) {
+  const QDate inicio = dataMostrada(*Edt_DataInicio);
+  const QDate fim = dataMostrada(*Edt_DataFim);
+  const int quantos = static_cast<int>(income_statement::MonthsOfPeriod(inicio, fim).size());
+  if (quantos < 2) return false;
+
+  const forms::WaitCursor espera(*this);
+  ui::TProgressDialog progresso(*this, QStringLiteral("Exportar o Demonstrativo"), quantos);
+  const auto seCancelado = [&progresso] {
+    if (progresso.Cancelled()) ui::Abort();
+  };
+  std::vector<ui::MessageRequest> recusa;
+  {
+    // The whole period's run has just shown its messages; the months repeat them.
+    income_statement::BatchMessages mensagens;
+    try {
+      income_statement::RunStatementMonths(
+          *this, mensagens, [this] { ExecutaConsultas(); },
+          [&](const income_statement::StatementMonth& mes, int posicao, int total) {
+            seCancelado();
+            progresso.Step(posicao - 1, QStringLiteral("Calculando mês %1 de %2: %3")
+                                            .arg(posicao)
+                                            .arg(total)
+                                            .arg(mes.from.toString(QStringLiteral("MM/yyyy"))));
+            seCancelado();
+          },
+          [&](const income_statement::StatementMonth& mes, bool) {
+            mensagens.Clear();  // a warning the whole period's run already gave
+            meses.months.push_back(FigurasDaExecucao(mes.from, mes.to));
+            progresso.Advance(static_cast<int>(meses.months.size()));
+            seCancelado();
+          });
+      ExecutaConsultas();  // the queries back on the whole period, for the other sheets
+    } catch (const ui::EAbort&) {
+      if (progresso.Cancelled() || mensagens.Empty()) throw;
+      recusa = mensagens.Shown();
+    }
+  }
+  // Not expected once the whole period passed the checks, but a refusal is never hidden.
+  if (!recusa.empty()) {
+    for (const ui::MessageRequest& mensagem : recusa)
+      ui::MessageDlg(mensagem.text, mensagem.type, mensagem.buttons);
+    ui::Abort();
+  }
+  meses.period = FigurasDaExecucao(inicio, fim);
+  return true;
+}
+
 void TF_RDemonstrativoResultadoExercicio::B_ExportarClick(ui::TObject*) {
   ExecutaConsultas();
 
@@ -73,9 +130,11 @@ void TF_RDemonstrativoResultadoExercicio::B_ExportarClick(ui::TObject*) {
   const QString caminho = QDir::toNativeSeparators(dialogo.FileName());
   if (!ConfirmaSubstituicao(caminho)) return;
 
+  income_statement::MonthlyStatement meses;
+  const bool mensal = CalculaMeses(meses);
   try {
     const forms::WaitCursor espera(*this);
-    GravaPlanilha(caminho);
+    GravaPlanilha(caminho, mensal ? &meses : nullptr);
   } catch (const income_statement::EWorkbookError& error) {
     ui::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo!\r\n%1").arg(QString::fromUtf8(error.what())),
                    ui::mtError, ui::mbOK);

@@ -18,13 +18,13 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StdCtrls.h"
 #include "plugin/LibraryModule.h"
+#include "reports/income_statement/BatchMessages.h"
 #include "reports/income_statement/IncomeStatementReport.h"
 #include "reports/income_statement/MonthlySheet.h"
+#include "reports/income_statement/StatementMonths.h"
 #include "reports/income_statement/StatementWorkbook.h"
 #include "reports/income_statement/Statements.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
-#include "reports/income_statement/batch/BatchMessages.h"
-#include "reports/income_statement/batch/DreMonths.h"
 #include "reports/income_statement/batch/QueryJson.h"
 
 #include <sys/stat.h>
@@ -321,7 +321,9 @@ void Run::runMonths() {
     std::fflush(err_);
   };
   months_.emplace();
-  RunStatementMonths(*window_, messages_, starting, [&](const StatementMonth& month, bool) {
+  const auto run = [this] { window_->B_VisualizaClick(window_->B_Visualiza); };
+  RunStatementMonths(*window_, messages_, run, starting, [&](const StatementMonth& month, bool) {
+    if (!messages_.Empty()) throw ui::EAbort();  // a warning fails the run, as for the whole period
     if (!o_.json.isEmpty())
       monthsJson_.append(QJsonObject{{"from", MonthDateText(month.from)},
                                      {"to", MonthDateText(month.to)},

@@ -1,6 +1,7 @@
 // The window's "E&xportar" button: the run's checks and queries, the file asked for,
-// the statement workbook written there (read back from its XML), the question before
-// replacing a file, the offer to open it, and a file that cannot be written.
+// the statement workbook written there (read back from its XML), the months of a longer
+// period under a progress dialog that can cancel, the question before replacing a file,
+// the offer to open it, and a file that cannot be written.
 #include "forms/DesktopOpener.h"
 #include "forms/SaveDialog.h"
 #include "platform/sys/DateTime.h"
@@ -11,7 +12,10 @@
 #include "tests/reports/income_statement/WorkbookReader.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +66,37 @@ const char* const kLucroLiquido =
     ":lucro_bruto + :total_despesas transf_lucros_prejuizos, 0 saldo_apurado_periodo,\n"
     "round((:lucro_bruto + :total_despesas) * 100 / nullif(:valor_venda, 0), 5) perc_sobre_faturamento\n"
     "from norva.dual";
+
+// Watches for the months' progress dialog: notes what it shows when it appears and, when
+// told to, clicks its cancel button as soon as the export lets events through.
+class ProgressWatcher : public QObject {
+ public:
+  explicit ProgressWatcher(bool cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+  ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+
+  QString label, button;
+  Qt::WindowModality modality = Qt::NonModal;
+  int shown = 0;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QProgressDialog*>(watched);
+    if (!dialog || event->type() != QEvent::Show) return false;
+    ++shown;
+    label = dialog->labelText();
+    modality = dialog->windowModality();
+    auto* cancelButton = dialog->findChild<QPushButton*>();
+    if (!cancelButton) return false;
+    button = cancelButton->text();
+    if (cancel_)
+      QMetaObject::invokeMethod(
+          cancelButton, [cancelButton] { QTest::mouseClick(cancelButton, Qt::LeftButton); },
+          Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  bool cancel_;
+};
 
 }  // namespace
 
@@ -143,7 +178,9 @@ class IncomeStatementExportTest : public QObject {
     QVERIFY(w->reports.isEmpty());  // no report, no preview
 
     const XlsxReader book(answer);
-    QCOMPARE(book.SheetNames(), QStringList({"Estoque", "Lucro Bruto", "Despesas", "Lucro Líquido"}));
+    // The year spans twelve months: the sheet Mensal follows.
+    QCOMPARE(book.SheetNames(),
+             QStringList({"Estoque", "Lucro Bruto", "Despesas", "Lucro Líquido", "Mensal"}));
     // Warehouses 1 and 7 of company 1 give two stock rows; the net profit is the gross
     // profit 59.7 - 25 + 15 + 3 - 7 = 45.7 with the expenses of -40: 5.7.
     const QString estoque = QStringLiteral("Estoque");
@@ -156,6 +193,78 @@ class IncomeStatementExportTest : public QObject {
     const QString net = QStringLiteral("Lucro Líquido");
     QCOMPARE(book.RowText(net, book.RowOf(net, "LUCRO LIQUIDO NO PERÍODO"), 2),
              QString("LUCRO LIQUIDO NO PERÍODO|5.7"));
+  }
+
+  void theSheetMensalComesWithMoreThanOneMonth_data() {
+    QTest::addColumn<int>("endMonth");
+    QTest::addColumn<int>("endDay");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QString>("headings");
+    const QStringList four{"Estoque", "Lucro Bruto", "Despesas", "Lucro Líquido"};
+    QTest::newRow("one month, as ever") << 1 << 31 << four << QString();
+    QTest::newRow("two months cut to the period")
+        << 2 << 10 << (QStringList(four) << "Mensal") << QString("|Janeiro 2026|Fevereiro 2026|Total");
+  }
+  void theSheetMensalComesWithMoreThanOneMonth() {
+    QFETCH(int, endMonth);
+    QFETCH(int, endDay);
+    QFETCH(QStringList, sheets);
+    QFETCH(QString, headings);
+    w->Edt_DataInicio->SetDate(sys::EncodeDate(2026, 1, 15));
+    w->Edt_DataFim->SetDate(sys::EncodeDate(2026, endMonth, endDay));
+    answer = path("dre.xlsx");
+    fixture->messages.Answer(ui::mrNo);  // not opened
+    const ProgressWatcher progress(false);
+    pressExport();
+    QCOMPARE(fixture->messages.Count(), 1);
+    QVERIFY(fixture->messages.Last().text.startsWith("Exportação concluída!"));
+    // The period as the user left it, whatever the months did to the edits.
+    QCOMPARE(w->Edt_DataInicio->Text(), QString("15/01/2026"));
+    QCOMPARE(w->Edt_DataFim->Text(), QString("%1/%2/2026").arg(endDay).arg(endMonth, 2, 10, QChar('0')));
+
+    const XlsxReader book(answer);
+    QCOMPARE(book.SheetNames(), sheets);
+    if (headings.isEmpty()) {
+      QCOMPARE(progress.shown, 0);
+      return;
+    }
+    QCOMPARE(progress.shown, 1);
+    QCOMPARE(progress.label, QString("Calculando mês 1 de 2: 01/2026"));
+    QCOMPARE(progress.modality, Qt::WindowModal);
+    QCOMPARE(progress.button, QString("Cancelar"));
+    // The fixture's statements give the same figures for any period: each month and the
+    // total carry them (two warehouses of 45 in sales, net profit 5.7).
+    const QString mensal = QStringLiteral("Mensal");
+    QCOMPARE(book.RowText(mensal, 3, 4), headings);
+    QCOMPARE(book.RowText(mensal, book.RowOf(mensal, "Vendas - Valor"), 4),
+             QString("Vendas - Valor|90|90|90"));
+    QCOMPARE(book.RowText(mensal, book.RowOf(mensal, "LUCRO LIQUIDO NO PERÍODO"), 4),
+             QString("LUCRO LIQUIDO NO PERÍODO|5.7|5.7|5.7"));
+  }
+
+  void cancellingTheMonthsWritesNothing() {
+    answer = path("dre.xlsx");
+    {
+      QFile old(answer);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("anterior");
+    }
+    fixture->messages.Answer(ui::mrYes);  // replace
+    const ProgressWatcher progress(true);
+    pressExport();
+    QCOMPARE(progress.shown, 1);
+    QCOMPARE(progress.label, QString("Calculando mês 1 de 12: 01/2026"));
+    // Only the question before replacing: no error, no "Exportação concluída".
+    QCOMPARE(fixture->messages.Count(), 1);
+    QVERIFY(fixture->messages.Last().text.startsWith("O Arquivo informado já existe."));
+    QFile kept(answer);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("anterior"));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({"dre.xlsx"}));
+    QCOMPARE(w->Edt_DataInicio->Text(), QString("01/01/2026"));
+    QCOMPARE(w->Edt_DataFim->Text(), QString("31/12/2026"));
+    QVERIFY(opened.isEmpty());
   }
 
   void answeringYesOpensTheWorkbook() {

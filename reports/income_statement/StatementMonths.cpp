@@ -1,10 +1,10 @@
-#include "reports/income_statement/batch/DreMonths.h"
+#include "reports/income_statement/StatementMonths.h"
 
 #include "platform/sys/Format.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Exceptions.h"
+#include "reports/income_statement/BatchMessages.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
-#include "reports/income_statement/batch/BatchMessages.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ std::vector<StatementMonth> MonthsOfPeriod(const QDate& from, const QDate& to) {
 QString MonthDateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 void RunStatementMonths(::TF_RDemonstrativoResultadoExercicio& window, BatchMessages& messages,
-                        const MonthStart& starting, const MonthVisit& visit) {
+                        const MonthRun& run, const MonthStart& starting, const MonthVisit& visit) {
   const std::vector<StatementMonth> months =
       MonthsOfPeriod(shownDate(*window.Edt_DataInicio), shownDate(*window.Edt_DataFim));
   const PeriodKeeper keeper(window);
@@ -64,14 +64,13 @@ void RunStatementMonths(::TF_RDemonstrativoResultadoExercicio& window, BatchMess
     window.Edt_DataFim->SetDate(windowDate(month.to));
     bool hasData = true;
     try {
-      window.B_VisualizaClick(window.B_Visualiza);
+      run();
     } catch (const ui::EAbort&) {
       // Only the window's no-data end leaves a month in; any other check speaks for itself.
       if (messages.Shown().size() != 1 || messages.Shown().back().text != NoDataMessage()) throw;
       messages.Clear();
       hasData = false;
     }
-    if (!messages.Empty()) throw ui::EAbort();
     visit(month, hasData);
   }
 }

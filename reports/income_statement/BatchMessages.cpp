@@ -1,4 +1,4 @@
-#include "reports/income_statement/batch/BatchMessages.h"
+#include "reports/income_statement/BatchMessages.h"
 
 namespace income_statement {
 

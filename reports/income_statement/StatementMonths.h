@@ -1,7 +1,7 @@
 #pragma once
-// The statement month by month: the window's run once for each calendar month of its
-// period (the first and last months cut to the period), with every other parameter,
-// the base date included, as the user left it. The months' flows therefore add up to
+// The statement month by month, for dre --by-month and the window's export: the
+// window's run once for each calendar month of its period (the first and last months cut to the period), with
+// every other parameter, the base date included, as the user left it. The months' flows therefore add up to
 // the whole period's, and a month's opening stock is the previous month's closing.
 #include <QDate>
 #include <QString>
@@ -26,14 +26,17 @@ std::vector<StatementMonth> MonthsOfPeriod(const QDate& from, const QDate& to);
 using MonthVisit = std::function<void(const StatementMonth& month, bool hasData)>;
 // Called before each month's run, for progress: the month, its place (1-based) and the count.
 using MonthStart = std::function<void(const StatementMonth& month, int place, int count)>;
+// One run of the window's statement over the period its date edits show.
+using MonthRun = std::function<void()>;
 
-// Runs the window's statement (its B_VisualizaClick, whose report goes nowhere in a batch
-// window) for each month of the period in the window's date edits, and puts the period
-// back in the edits afterwards, also when a run failed. A month without data is visited
-// with its empty queries; any other message of a check ends the loop with the silent
-// abort, its messages left in `messages`.
+// Calls `run` for each month of the period in the window's date edits, the edits set to
+// the month, and puts the period back in the edits afterwards, also when a run failed.
+// A month without data is visited with its empty queries; any other abort ends the loop,
+// its messages left in `messages`. A month whose run went on after a message (a check
+// that only warns) is visited with that message still in `messages`, for the caller to
+// judge.
 void RunStatementMonths(::TF_RDemonstrativoResultadoExercicio& window, BatchMessages& messages,
-                        const MonthStart& starting, const MonthVisit& visit);
+                        const MonthRun& run, const MonthStart& starting, const MonthVisit& visit);
 
 // "DD/MM/AAAA", as the window's date edits show a date.
 QString MonthDateText(const QDate& date);

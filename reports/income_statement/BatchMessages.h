@@ -1,5 +1,6 @@
 #pragma once
-// The window's message boxes in a run without a screen: each message is kept, in order,
+// The window's message boxes in a run nobody watches (dre, and the months the window's
+// export runs one after the other): each message is kept, in order,
 // and answered as its OK (or Yes) button would be, so the window's checks go on exactly
 // as they would after the user closed the box. Each keeps the caption its box would
 // have had, in the window's language.
