@@ -20,8 +20,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StdCtrls.h"
 #include "plugin/LibraryModule.h"
-#include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 #include "reports/income_statement/BatchMessages.h"
+#include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 #include "server/ErpServer.h"
 
 #include <QApplication>
@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "uso: bench_income_statement_e2e [--keep DIR] [--scales 1,10,50,200] [--repeat N]\n");
+      std::fprintf(stderr,
+                   "uso: bench_income_statement_e2e [--keep DIR] [--scales 1,10,50,200] [--repeat N]\n");
       return 2;
     }
   }

@@ -19,7 +19,8 @@ enum DreExit : int {
 };
 
 // Runs the statement as the options say and writes the outputs they name: all of them
-// completely or none (an output that is the database itself is refused). Messages go to `err`; progress too, when `progress` is set.
+// completely or none (an output that is the database itself is refused). Messages go to
+// `err`; progress too, when `progress` is set.
 int RunDre(const DreOptions& options, std::FILE* err, bool progress);
 
 }  // namespace income_statement

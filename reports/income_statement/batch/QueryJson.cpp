@@ -49,7 +49,8 @@ QJsonArray QueryRowsToJson(const db::Query& query) {
   for (int row = 0; row < query.RecordCount(); ++row) {
     query.ReadRow(row, [&] {
       QJsonObject object;
-      for (int i = 0; i < fields.Count(); ++i) object.insert(fields[i].FieldName().toUpper(), cellToJson(fields[i]));
+      for (int i = 0; i < fields.Count(); ++i)
+        object.insert(fields[i].FieldName().toUpper(), cellToJson(fields[i]));
       rows.append(object);
     });
   }
