@@ -28,16 +28,6 @@ constexpr qsizetype kNameInTemporary = NAME_MAX - 24;
 constexpr int kRandomLength = 6;
 constexpr char kRandomCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-QByteArray folderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash < 0 ? path : path.mid(slash + 1);
-}
-
 // ".name." : what every temporary file of a target starts with.
 QByteArray temporaryPrefix(const QByteArray& base) { return '.' + base.left(kNameInTemporary) + '.'; }
 
@@ -109,8 +99,8 @@ OutputFile::OutputFile(const QString& path, OutputOptions options)
   }
   if (!options_.replace && target_.kind != OutputTarget::Kind::Missing)
     throw EOutputError(QStringLiteral("O arquivo '%1' já existe.").arg(named_));
-  base_ = nameOf(target_.path);
-  const QByteArray folder = folderOf(target_.path);
+  base_ = NameOf(target_.path);
+  const QByteArray folder = FolderOf(target_.path);
   folder_ = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_ < 0) {
     const int error = errno;
@@ -157,7 +147,7 @@ void OutputFile::createTemporary() {
       // A folder that takes no new files (/proc) says ENOENT, which names no cause here.
       const int error = errno;
       const QString refused = QStringLiteral("não é possível criar arquivos na pasta \"%1\"")
-                                  .arg(db::sqlite::DecodeFileName(folderOf(target_.path)));
+                                  .arg(db::sqlite::DecodeFileName(FolderOf(target_.path)));
       RaiseWriteError(
           named_, error == ENOENT ? refused : QStringLiteral("%1 (%2)").arg(refused, SystemErrorText(error)));
     }

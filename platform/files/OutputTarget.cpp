@@ -16,16 +16,6 @@ namespace {
 // As the kernel stops following links after 40 of them.
 constexpr int kMaxLinks = 40;
 
-QByteArray folderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash < 0 ? path : path.mid(slash + 1);
-}
-
 // A link inside /proc is one of a process's descriptors: its text is no path to follow.
 bool isDescriptorLink(const QByteArray& path) {
   return path.startsWith("/proc/") || path.startsWith("/dev/fd/");
@@ -47,7 +37,7 @@ ChainEnd followLinks(QByteArray path) {
     const ssize_t length = ::readlink(path.constData(), text, sizeof text);
     if (length < 0) return {path, false, errno};
     const QByteArray link(text, length);
-    path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
+    path = link.startsWith('/') ? link : FolderOf(path) + '/' + link;
   }
   return {path, false, ELOOP};
 }
@@ -57,11 +47,21 @@ ChainEnd followLinks(QByteArray path) {
 QByteArray placeOf(const QByteArray& path) {
   const QByteArray end = followLinks(path).path;
   char folder[PATH_MAX];
-  if (!::realpath(folderOf(end).constData(), folder)) return end;
-  return QByteArray(folder) + '/' + nameOf(end);
+  if (!::realpath(FolderOf(end).constData(), folder)) return end;
+  return QByteArray(folder) + '/' + NameOf(end);
 }
 
 }  // namespace
+
+QByteArray FolderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return slash < 0 ? path : path.mid(slash + 1);
+}
 
 OutputTarget ResolveOutput(const QString& named) {
   const QByteArray path = db::sqlite::EncodeFileName(named);
@@ -81,7 +81,7 @@ OutputTarget ResolveOutput(const QString& named) {
   if (end.error == ENOENT) return {OutputTarget::Kind::Missing, end.path};
   if (end.error == ENOTDIR)
     RaiseWriteError(
-        named, QStringLiteral("\"%1\" não é uma pasta").arg(db::sqlite::DecodeFileName(folderOf(end.path))));
+        named, QStringLiteral("\"%1\" não é uma pasta").arg(db::sqlite::DecodeFileName(FolderOf(end.path))));
   if (end.error != 0) RaiseWriteError(named, SystemErrorText(end.error));
   return {OutputTarget::Kind::Regular, end.path};
 }

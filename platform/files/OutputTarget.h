@@ -28,4 +28,8 @@ OutputTarget ResolveOutput(const QString& named);
 // name with no file yet, the same folder and name once links are followed.
 bool IsSameFile(const QString& output, const QString& file);
 
+// The folder part of a path ("." for a bare name, "/" at the root) and its last name.
+QByteArray FolderOf(const QByteArray& path);
+QByteArray NameOf(const QByteArray& path);
+
 }  // namespace files
