@@ -2,6 +2,7 @@
 // when the file named cannot serve as the ERP database.
 #include "platform/db/sqlite/FileName.h"
 #include "server/ErpServer.h"
+#include "tests/platform/files/SmallDisk.h"
 #include "tests/server/ServerFixture.h"
 
 #include <sqlite3.h>
@@ -160,6 +161,36 @@ TEST_F(DatabaseFileTest, ALockedDatabaseNamesTheFileAndWhatToDo) {
   EXPECT_TRUE(message.startsWith(QStringLiteral("ORA-00054"))) << message.toStdString();
   EXPECT_TRUE(message.contains(path_)) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("outro programa"))) << message.toStdString();
+}
+
+// A database in WAL mode writes its -shm even to read. On a read-only mount, which stops
+// root as well, the user learns which file and to look at how its folder is mounted.
+TEST_F(DatabaseFileTest, AWalDatabaseOnAReadOnlyMountNamesTheFileAndTheMount) {
+  const QString folder = dir_.filePath(QStringLiteral("somente-leitura"));
+  const files::testing::SmallDisk disk(folder, "2m");
+  if (!disk.Mounted()) GTEST_SKIP() << "sem permissão para montar um disco pequeno";
+  const QString database = folder + QStringLiteral("/erp.db");
+  CreateDatabase(database);
+  sqlite3* wal = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(EncodeFileName(database).constData(), &wal, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  const int rc = sqlite3_exec(wal, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_close(wal);
+  ASSERT_EQ(rc, SQLITE_OK);
+  // The last connection closed took its -wal and -shm along; the header keeps the mode
+  // (bytes 18 and 19 are 2 in WAL mode).
+  ASSERT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("erp.db")}));
+  QFile file(database);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  ASSERT_EQ(file.read(20).mid(18), QByteArray("\x02\x02"));
+  file.close();
+  ASSERT_TRUE(disk.RemountReadOnly());
+
+  const QString message = openError(database);
+  EXPECT_TRUE(message.startsWith(QStringLiteral("ORA-01157"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(database)) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("montada somente para leitura"))) << message.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("erp.db")}));
 }
 
 TEST_F(DatabaseFileTest, AClockOffsetMustKeepTheServerClockADate) {
