@@ -4,10 +4,8 @@
 // columns of the income statement ask three times for each day) and the same average cost
 // for every warehouse of a material; each repeat is then answered without a seek.
 //
-// The answers are dropped as soon as the database may have changed: SQLite's data version
-// of the file moves with every commit (of this connection or another), and the
-// connection's change count moves with every row it writes, committed or not.
-#include <sqlite3.h>
+// The answers are dropped as soon as the database may have changed (DataChangeWatch).
+#include "server/DataChangeWatch.h"
 
 #include <array>
 #include <cstddef>
@@ -24,7 +22,7 @@ class LookupMemo {
     bool operator==(const Key&) const = default;
   };
 
-  explicit LookupMemo(sqlite3* db) : db_(db) {}
+  explicit LookupMemo(sqlite3* db) : watch_(db) {}
 
   // The answer kept for `key`, or null when it must be read.
   const std::optional<Answer>* find(const Key& key) {
@@ -49,19 +47,12 @@ class LookupMemo {
 
   // True when the kept answers still hold; forgets them otherwise.
   bool fresh() {
-    unsigned version = 0;
-    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    const sqlite3_int64 changes = sqlite3_total_changes64(db_);
-    if (version == version_ && changes == changes_) return true;
-    version_ = version;
-    changes_ = changes;
+    if (watch_.unchanged()) return true;
     for (Entry& entry : entries_) entry.used = false;
     return false;
   }
 
-  sqlite3* db_;
-  unsigned version_ = 0;
-  sqlite3_int64 changes_ = -1;
+  DataChangeWatch watch_;
   std::array<Entry, 4> entries_{};
   std::size_t next_ = 0;
 };

@@ -3,6 +3,7 @@
 // its enabled roles, and the statements its functions run (prepared once per connection).
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "server/CachedStatement.h"
+#include "server/ConversionMemo.h"
 #include "server/LookupMemo.h"
 #include "server/ServerQueries.h"
 
@@ -41,6 +42,7 @@ struct ServerSession {
   LookupMemo<StockBalance> saldoEstoqueAnswers{db};
   LookupMemo<double> custoMedioAnswers{db};
   CachedStatement conversaoStatement{db, queries::kConversaoUnidade};
+  ConversionMemo conversaoAnswers{db};
   CachedStatement clockStatement{db, queries::kSetting};
   CachedStatement roleStatement{db, queries::kSetting};
   CachedStatement gravaInconsistenciaStatement{db, queries::kGravaInconsistencia};

@@ -19,6 +19,49 @@ struct ValueDeleter {
 };
 using ValueCopy = std::unique_ptr<sqlite3_value, ValueDeleter>;
 
+// An argument kept for reading back as its hidden column. The table is scanned once per
+// outer row, so numbers and nulls (every argument of a valid call) are kept by value;
+// anything else, or a value carrying a subtype, is copied whole.
+class KeptArgument {
+ public:
+  // False when out of memory.
+  bool keep(sqlite3_value* value) {
+    copy_.reset();
+    type_ = sqlite3_value_type(value);
+    if (sqlite3_value_subtype(value) == 0) {
+      if (type_ == SQLITE_INTEGER) {
+        integer_ = sqlite3_value_int64(value);
+        return true;
+      }
+      if (type_ == SQLITE_FLOAT) {
+        real_ = sqlite3_value_double(value);
+        return true;
+      }
+      if (type_ == SQLITE_NULL) return true;
+    }
+    copy_.reset(sqlite3_value_dup(value));
+    return copy_ != nullptr;
+  }
+
+  void result(sqlite3_context* context) const {
+    if (copy_) {
+      sqlite3_result_value(context, copy_.get());
+    } else if (type_ == SQLITE_INTEGER) {
+      sqlite3_result_int64(context, integer_);
+    } else if (type_ == SQLITE_FLOAT) {
+      sqlite3_result_double(context, real_);
+    } else {
+      sqlite3_result_null(context);
+    }
+  }
+
+ private:
+  int type_ = SQLITE_NULL;
+  sqlite3_int64 integer_ = 0;
+  double real_ = 0;
+  ValueCopy copy_;
+};
+
 struct StockBalanceTable {
   sqlite3_vtab base{};  // first member: SQLite hands back a pointer to it
   ServerSession* session = nullptr;
@@ -26,7 +69,7 @@ struct StockBalanceTable {
 
 struct StockBalanceCursor {
   sqlite3_vtab_cursor base{};  // first member, as above
-  std::array<ValueCopy, kArgumentCount> arguments;
+  std::array<KeptArgument, kArgumentCount> arguments;
   std::optional<double> quantity;
   bool eof = true;
 };
@@ -112,8 +155,7 @@ int Filter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value*
     return SQLITE_ERROR;
   }
   for (int i = 0; i < argc; ++i) {
-    cursor.arguments[i].reset(sqlite3_value_dup(argv[i]));
-    if (!cursor.arguments[i]) return SQLITE_NOMEM;
+    if (!cursor.arguments[i].keep(argv[i])) return SQLITE_NOMEM;
   }
   if (AnyNull(argc, argv)) return SQLITE_OK;
   try {
@@ -145,7 +187,7 @@ int ColumnValue(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
   if (column == kQuantidade) {
     sqlite3_result_double(context, *cursor.quantity);
   } else {
-    sqlite3_result_value(context, cursor.arguments[column - kEmpresa].get());
+    cursor.arguments[column - kEmpresa].result(context);
   }
   return SQLITE_OK;
 }

@@ -5,6 +5,7 @@
 #include "server/ServerFunctions.h"
 
 #include <new>
+#include <string_view>
 
 namespace server::functions {
 namespace {
@@ -100,11 +101,22 @@ void QuantidadeConvertida(sqlite3_context* context, int argc, sqlite3_value** ar
     // Called once per purchase item: the unit is bound as the bytes it came in.
     const auto* unit = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
     if (!unit) throw std::bad_alloc();
-    StatementRun run(SessionOf(context).conversaoStatement);
-    run.bindValue(1, argv[0]);
-    run.bindText(2, unit, sqlite3_value_bytes(argv[2]));
-    const bool convert = run.step() && !run.isNull(0);
-    sqlite3_result_double(context, convert ? quantity * run.columnDouble(0) : quantity);
+    const std::string_view unitBytes(unit, std::size_t(sqlite3_value_bytes(argv[2])));
+    ServerSession& session = SessionOf(context);
+    const double material = sqlite3_value_double(argv[0]);
+    std::optional<double> factor;
+    if (const std::optional<double>* known = session.conversaoAnswers.find(material, unitBytes)) {
+      factor = *known;
+    } else {
+      {
+        StatementRun run(session.conversaoStatement);
+        run.bindValue(1, argv[0]);
+        run.bindText(2, unitBytes.data(), int(unitBytes.size()));
+        if (run.step() && !run.isNull(0)) factor = run.columnDouble(0);
+      }
+      session.conversaoAnswers.store(material, unitBytes, factor);
+    }
+    sqlite3_result_double(context, factor ? quantity * *factor : quantity);
   });
 }
 

@@ -182,6 +182,28 @@ TEST_F(StockFunctionsTest, ConvertedQuantityUsesTheUnitFactorExceptForTheStockUn
   }
 }
 
+// The factors read are kept too: a conversion row written afterwards, by this connection or
+// by another one, must be seen by the next call.
+TEST_F(StockFunctionsTest, ConvertedQuantitySeesConversionRowsWrittenAfterTheLastCall) {
+  const auto converted = [this](const char* unit) {
+    return scalar(
+        QStringLiteral(
+            "select norva_mat.pkg_conta_corrente_estoque.quantidade_convertida(100, 2, '%1') from dual")
+            .arg(QLatin1String(unit)));
+  };
+  ASSERT_EQ(converted("CX"), db::Value(24.0));
+  ASSERT_EQ(converted("KG"), db::Value(2.0));
+
+  run(
+      QStringLiteral("update norva_mat.conversao_unidade set fator = 6 where codigo_material = 100 "
+                     "and unidade_origem = 'CX'"));
+  EXPECT_EQ(converted("CX"), db::Value(12.0)) << "a row this connection changed";
+
+  raw(QStringLiteral("INSERT INTO \"NORVA_MAT.CONVERSAO_UNIDADE\" VALUES (100, 'KG', 0.5)"));
+  EXPECT_EQ(converted("KG"), db::Value(1.0)) << "a row another connection committed";
+  EXPECT_EQ(converted("CX"), db::Value(12.0));
+}
+
 TEST_F(StockFunctionsTest, NonNumericArgumentIsAnInvalidNumber) {
   EXPECT_EQ(
       errorOf(QStringLiteral("select norva_mat.estoque_atual_almoxarifado('abc', 10, 45000) from dual")),

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db::sqlite {
@@ -37,9 +38,7 @@ bool readsBack(const char* first, const char* last) {
   return std::from_chars(first, last, value).ec == std::errc();
 }
 
-double readDouble(const std::string& text) {
-  const char* first = text.data();
-  const char* last = first + text.size();
+double readDouble(const char* first, const char* last) {
   double value = 0;
   const auto result = std::from_chars(first, last, value);
   if (result.ptr != last) invalidNumber();
@@ -49,10 +48,13 @@ double readDouble(const std::string& text) {
   // NUMBER rounds what it cannot hold.
   long double wide = 0;
   const bool readWide = std::from_chars(first, last, wide).ec == std::errc();
-  const bool tooLarge = readWide ? std::fabs(wide) > 1 : text.find("e-") == std::string::npos;
+  const bool tooLarge =
+      readWide ? std::fabs(wide) > 1 : std::string_view(first, last).find("e-") == std::string_view::npos;
   if (tooLarge) throw EDatabaseError(QStringLiteral("ORA-01426: numeric overflow"));
   return 0;
 }
+
+double readDouble(const std::string& text) { return readDouble(text.data(), text.data() + text.size()); }
 
 }  // namespace
 
@@ -133,7 +135,83 @@ QString Decimal::fractionDigits(int places) const {
   return all.left(places).leftJustified(places, QLatin1Char('0'));
 }
 
-double RoundNumber(double value, int places) { return Decimal::fromDouble(value).rounded(places).toDouble(); }
+namespace {
+
+// The digits of a Decimal on the stack. ROUND runs once per row of the reports' sums, so it
+// takes the steps of Decimal::fromDouble(value).rounded(places).toDouble() without a
+// QString or std::string on the way.
+struct DigitBuffer {
+  static constexpr int kCapacity = 32;  // a double's shortest form has at most 17 digits
+  char digits[kCapacity];
+  int count = 0;
+  int pointPosition = 0;
+
+  // Reads to_chars' scientific output "d.ddde+XX", as splitScientific does.
+  void readScientific(const char* first, const char* last) {
+    count = 0;
+    const char* e = first;
+    for (; e != last && *e != 'e'; ++e)
+      if (*e >= '0' && *e <= '9') digits[count++] = *e;
+    const char* exponentText = e + 1;
+    if (exponentText != last && *exponentText == '+') ++exponentText;
+    int exponent = 0;
+    std::from_chars(exponentText, last, exponent);
+    pointPosition = exponent + 1;
+  }
+
+  void dropTrailingZeros() {
+    while (count > 0 && digits[count - 1] == '0') --count;
+  }
+};
+
+}  // namespace
+
+double RoundNumber(double value, int places) {
+  if (!std::isfinite(value)) return Decimal::fromDouble(value).rounded(places).toDouble();  // throws
+  if (value == 0) return 0;
+  const double magnitude = std::fabs(value);
+  DigitBuffer d;
+  char buffer[64];
+  const auto full = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  d.readScientific(buffer, full.ptr);
+  if (d.count > kSignificantDigits) {
+    const auto cut = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                   kSignificantDigits - 1);
+    if (readsBack(buffer, cut.ptr)) d.readScientific(buffer, cut.ptr);
+  }
+  d.dropTrailingZeros();
+
+  const qint64 keep = qint64(d.pointPosition) + places;
+  if (keep < 0) return 0;
+  if (keep < d.count) {
+    const bool up = d.digits[keep] >= '5';
+    d.count = int(keep);
+    if (up) {
+      int i = d.count - 1;
+      while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+      if (i >= 0) {
+        ++d.digits[i];
+      } else {  // 9.99 -> 10: a leading 1, the zeros after it dropped below
+        d.digits[0] = '1';
+        d.count = 1;
+        ++d.pointPosition;
+      }
+    }
+    d.dropTrailingZeros();
+    if (d.count == 0) return 0;
+  }
+
+  // "-0.<digits>e<pointPosition>", as Decimal::toDouble reads it.
+  char text[DigitBuffer::kCapacity + 16];
+  char* out = text;
+  if (value < 0) *out++ = '-';
+  *out++ = '0';
+  *out++ = '.';
+  for (int i = 0; i < d.count; ++i) *out++ = d.digits[i];
+  *out++ = 'e';
+  out = std::to_chars(out, text + sizeof text, d.pointPosition).ptr;
+  return readDouble(text, out);
+}
 
 double TruncNumber(double value, int places) {
   return Decimal::fromDouble(value).truncated(places).toDouble();

@@ -1,0 +1,59 @@
+#pragma once
+// The unit factors QUANTIDADE_CONVERTIDA has read, kept while the data stays the same
+// (DataChangeWatch). It is called once per purchase item, and a catalogue buys the same
+// material in the same unit over and over; each repeat is then answered without a seek.
+#include "server/DataChangeWatch.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace server {
+
+class ConversionMemo {
+ public:
+  explicit ConversionMemo(sqlite3* db) : watch_(db) {}
+
+  // The factor kept for the material (as SQL compares numbers) and the unit's exact bytes:
+  // null when it must be read; an empty optional when no conversion applies.
+  const std::optional<double>* find(double material, std::string_view unit) {
+    if (!fresh()) return nullptr;
+    const auto found = factors_.find(Key{material, std::string(unit)});
+    return found == factors_.end() ? nullptr : &found->second;
+  }
+
+  void store(double material, std::string_view unit, std::optional<double> factor) {
+    fresh();
+    if (factors_.size() >= kLimit) factors_.clear();
+    factors_.insert_or_assign(Key{material, std::string(unit)}, factor);
+  }
+
+ private:
+  struct Key {
+    double material = 0;
+    std::string unit;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      return std::hash<double>()(key.material) * 31 + std::hash<std::string>()(key.unit);
+    }
+  };
+  // Keeps memory bounded on a catalogue larger than any report's working set.
+  static constexpr std::size_t kLimit = 8192;
+
+  // True when the kept factors still hold; forgets them otherwise.
+  bool fresh() {
+    if (watch_.unchanged()) return true;
+    factors_.clear();
+    return false;
+  }
+
+  DataChangeWatch watch_;
+  std::unordered_map<Key, std::optional<double>, KeyHash> factors_;
+};
+
+}  // namespace server
