@@ -89,8 +89,8 @@ OutputTarget ResolveOutput(const QString& named) {
 bool IsSameFile(const QString& output, const QString& file) {
   const QByteArray a = db::sqlite::EncodeFileName(output);
   const QByteArray b = db::sqlite::EncodeFileName(file);
-  struct stat first {
-  }, second{};
+  struct stat first {};
+  struct stat second {};
   if (::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   return placeOf(a) == placeOf(b);

@@ -1,5 +1,7 @@
 #include "reports/income_statement/MonthlySheet.h"
 
+#include "reports/income_statement/StatementFormats.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -61,12 +63,6 @@ std::vector<ExpenseFigure> ReadExpenses(const db::Query& query, bool byCostObjec
 // ---------------------------------------------------------------------------------------
 // Laying the sheet out
 
-constexpr const char* kValueFormat = "#,##0.00";
-constexpr const char* kWeightFormat = "#,##0.000";
-constexpr const char* kPercentFormat = "#,##0.000";  // already x 100
-constexpr const char* kQuantityFormat = "#,##0;-#,##0";
-constexpr const char* kFont = "Arial";
-
 enum class Kind { Quantity, Weight, Value, Percent };
 
 // The rows the charts draw.
@@ -95,7 +91,7 @@ class Errors {
 
 lxw_format* MakeFormat(lxw_workbook* book, bool bold, const char* number = nullptr, double size = 10) {
   lxw_format* format = workbook_add_format(book);
-  format_set_font_name(format, kFont);
+  format_set_font_name(format, kStatementFont);
   format_set_font_size(format, size);
   if (bold) format_set_bold(format);
   if (number) format_set_num_format(format, number);
@@ -105,7 +101,7 @@ lxw_format* MakeFormat(lxw_workbook* book, bool bold, const char* number = nullp
 const char* NumberFormat(Kind kind) {
   switch (kind) {
     case Kind::Quantity:
-      return kQuantityFormat;
+      return kQuantityTotalFormat;
     case Kind::Weight:
       return kWeightFormat;
     case Kind::Percent:

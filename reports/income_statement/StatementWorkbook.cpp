@@ -1,10 +1,10 @@
 #include "reports/income_statement/StatementWorkbook.h"
 
-#include "reports/income_statement/MonthlySheet.h"
-
 #include "forms/XlsxLibraryMessages.h"
 #include "platform/files/OutputError.h"
 #include "platform/files/OutputFile.h"
+#include "reports/income_statement/MonthlySheet.h"
+#include "reports/income_statement/StatementFormats.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -23,17 +23,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------
 // Cells and formats
-
-// The page's display formats as Excel number formats. Codes print as they come (Excel's
-// General format); quantities carry the totals' thousands separator on every line, with
-// their decimals only when they have some.
-constexpr const char* kValueFormat = "#,##0.00";              // "##,#0.00"
-constexpr const char* kWeightFormat = "#,##0.000";            // "##,#0.000"
-constexpr const char* kPercentFormat = "#,##0.000";           // "##,#0.000", already x 100
-constexpr const char* kQuantityTotalFormat = "#,##0;-#,##0";  // "#,0;-#,0"
-constexpr const char* kQuantityFormat = "#,##0";
-constexpr const char* kQuantityFractionFormat = "#,##0.0##";
-constexpr const char* kFont = "Arial";
 
 enum class Kind { Code, Text, Quantity, Weight, Value, Percent };
 
@@ -131,7 +120,7 @@ class Styles {
   };
   lxw_format* make(const CellStyle& style) {
     lxw_format* format = workbook_add_format(book_);
-    format_set_font_name(format, kFont);
+    format_set_font_name(format, kStatementFont);
     format_set_font_size(format, style.size);
     if (style.bold) format_set_bold(format);
     if (style.italic) format_set_italic(format);

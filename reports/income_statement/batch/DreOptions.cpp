@@ -1,12 +1,10 @@
 #include "reports/income_statement/batch/DreOptions.h"
 
-#include "platform/db/sqlite/FileName.h"
+#include "platform/files/OutputTarget.h"
 #include "platform/sys/ShownValue.h"
 #include "reports/income_statement/batch/DreOptionsFile.h"
 
-#include <sys/stat.h>
 #include <QDate>
-#include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -26,20 +24,6 @@ QString takeValue(const QStringList& args, qsizetype& i) {
   return args[++i];
 }
 
-// Paths name the same file when they resolve to the same place, or when both exist and
-// are one file (a link, a hard link, another spelling).
-bool sameFile(const QString& a, const QString& b) {
-  const auto absolute = [](const QString& path) {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-  };
-  if (absolute(a) == absolute(b)) return true;
-  struct stat first {};
-  struct stat second {};
-  return ::stat(db::sqlite::EncodeFileName(a).constData(), &first) == 0 &&
-         ::stat(db::sqlite::EncodeFileName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
-
 // Two outputs on one file would leave only the last one written.
 void refuseSharedOutput(const DreOptions& o) {
   const std::pair<const char*, const QString*> outputs[] = {
@@ -48,7 +32,7 @@ void refuseSharedOutput(const DreOptions& o) {
     for (size_t k = i + 1; k < std::size(outputs); ++k) {
       const QString& first = *outputs[i].second;
       const QString& second = *outputs[k].second;
-      if (first.isEmpty() || second.isEmpty() || !sameFile(first, second)) continue;
+      if (first.isEmpty() || second.isEmpty() || !files::IsSameFile(first, second)) continue;
       throw EDreUsage(
           QStringLiteral(
               "as opções %1 e %2 gravariam o mesmo arquivo (\"%3\"); informe um arquivo para cada saída")
