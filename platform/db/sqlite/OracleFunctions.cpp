@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace db::sqlite {
 
@@ -180,9 +182,29 @@ void toChar(const Call& c) {
   c.result(IsDateMask(mask) ? FormatDate(value, mask) : FormatNumber(value, mask, nls));
 }
 
+// A text of ASCII digits alone, with an optional minus (a code kept as text), reads the
+// same under every NLS setting: up to 15 digits it is read exactly, without the parser.
+std::optional<double> plainDigits(sqlite3_value* value) {
+  if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+  const auto* first = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  if (!first) return std::nullopt;
+  const char* last = first + sqlite3_value_bytes(value);
+  const char* digits = first != last && *first == '-' ? first + 1 : first;
+  if (digits == last || last - digits > 15) return std::nullopt;
+  for (const char* p = digits; p != last; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+  }
+  double number = 0;
+  std::from_chars(first, last, number);
+  return number;
+}
+
 void toNumber(const Call& c) {
   if (c.anyNull()) return c.resultNull();
   if (c.isNumber(0)) return c.result(c.raw(0));
+  if (c.count() == 1) {
+    if (const std::optional<double> number = plainDigits(c.raw(0))) return c.result(*number);
+  }
   const NlsSettings& nls = c.session().nls;
   c.result(c.count() == 1 ? ParseNumber(c.text(0), nls) : ParseNumber(c.text(0), c.text(1), nls));
 }
@@ -410,61 +432,82 @@ void toTextColumn(const Call& c) {
   c.result(c.text(0, c.session().nls));
 }
 
+// What a function's answer depends on, as SQLite is told.
+enum Kind {
+  kPure,     // its arguments alone: usable anywhere, schema included
+  kStable,   // also the session's settings, which no statement changes while it runs: the
+             // same arguments give the same answer within a statement, so SQLite may work
+             // out a call on constants once per run instead of once per row
+  kSession,  // the session or the moment, call by call
+};
+
 struct Definition {
   const char* name;
   int arguments;  // -1: any number
-  bool pure;
+  Kind kind;
   void (*function)(sqlite3_context*, int, sqlite3_value**);
 };
 
+int FunctionFlags(Kind kind) {
+  switch (kind) {
+    case kPure:
+      return SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    case kStable:
+      return SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    case kSession:
+      break;
+  }
+  return SQLITE_UTF8 | SQLITE_DIRECTONLY;
+}
+
 // clang-format off
 const Definition kDefinitions[] = {
-    {"ORA$DECODE_EQ", 2, true, invoke<decodeEquals>},
-    {"NVL", 2, true, invoke<nvl>},
-    {"NVL2", 3, true, invoke<nvl2>},
-    {"GREATEST", -1, true, invoke<greatest>},
-    {"LEAST", -1, true, invoke<least>},
-    {"TO_DATE", 1, false, invoke<toDate>},
-    {"TO_DATE", 2, false, invoke<toDate>},
-    {"TO_CHAR", 1, false, invoke<toChar>},
-    {"TO_CHAR", 2, false, invoke<toChar>},
-    {"TO_NUMBER", 1, false, invoke<toNumber>},
-    {"TO_NUMBER", 2, false, invoke<toNumber>},
-    {"TRUNC", 1, true, invoke<trunc>},
-    {"TRUNC", 2, true, invoke<trunc>},
-    {"ROUND", 1, true, invoke<round>},
-    {"ROUND", 2, true, invoke<round>},
-    {"MOD", 2, true, invoke<mod>},
-    {"SIGN", 1, true, invoke<sign>},
-    {"SUBSTR", 2, true, invoke<substr>},
-    {"SUBSTR", 3, true, invoke<substr>},
-    {"UPPER", 1, true, invoke<upper>},
-    {"LOWER", 1, true, invoke<lower>},
-    {"INITCAP", 1, true, invoke<initcap>},
-    {"LENGTH", 1, true, invoke<length>},
-    {"INSTR", 2, true, invoke<instr>},
-    {"INSTR", 3, true, invoke<instr>},
-    {"INSTR", 4, true, invoke<instr>},
-    {"LPAD", 2, true, invoke<lpad>},
-    {"LPAD", 3, true, invoke<lpad>},
-    {"RPAD", 2, true, invoke<rpad>},
-    {"RPAD", 3, true, invoke<rpad>},
-    {"TRIM", 1, true, invoke<trim>},
-    {"TRIM", 2, true, invoke<trim>},
-    {"LTRIM", 1, true, invoke<ltrim>},
-    {"LTRIM", 2, true, invoke<ltrim>},
-    {"RTRIM", 1, true, invoke<rtrim>},
-    {"RTRIM", 2, true, invoke<rtrim>},
-    {"REPLACE", 2, true, invoke<replace>},
-    {"REPLACE", 3, true, invoke<replace>},
-    {"ORA$DIV", 2, true, invoke<divide>},
-    {"ORA$CONCAT", -1, false, invoke<concat>},
-    {"ORA$USER", 0, false, invoke<user>},
-    {"ORA$RAISE", 1, false, invoke<raise>},
-    {"ORA$TO_NUMBER_COL", 1, false, invoke<toNumberColumn>},
-    {"ORA$TO_DATE_COL", 1, false, invoke<toDateColumn>},
-    {"ORA$TO_TEXT_COL", 1, false, invoke<toTextColumn>},
-    {"SYSDATE", 0, false, invoke<sysdate>},
+    {"ORA$DECODE_EQ", 2, kPure, invoke<decodeEquals>},
+    {"NVL", 2, kPure, invoke<nvl>},
+    {"NVL2", 3, kPure, invoke<nvl2>},
+    {"GREATEST", -1, kPure, invoke<greatest>},
+    {"LEAST", -1, kPure, invoke<least>},
+    {"TO_DATE", 1, kStable, invoke<toDate>},
+    {"TO_DATE", 2, kStable, invoke<toDate>},
+    {"TO_CHAR", 1, kStable, invoke<toChar>},
+    {"TO_CHAR", 2, kStable, invoke<toChar>},
+    {"TO_NUMBER", 1, kStable, invoke<toNumber>},
+    {"TO_NUMBER", 2, kStable, invoke<toNumber>},
+    {"TRUNC", 1, kPure, invoke<trunc>},
+    {"TRUNC", 2, kPure, invoke<trunc>},
+    {"ROUND", 1, kPure, invoke<round>},
+    {"ROUND", 2, kPure, invoke<round>},
+    {"MOD", 2, kPure, invoke<mod>},
+    {"SIGN", 1, kPure, invoke<sign>},
+    {"SUBSTR", 2, kPure, invoke<substr>},
+    {"SUBSTR", 3, kPure, invoke<substr>},
+    {"UPPER", 1, kPure, invoke<upper>},
+    {"LOWER", 1, kPure, invoke<lower>},
+    {"INITCAP", 1, kPure, invoke<initcap>},
+    {"LENGTH", 1, kPure, invoke<length>},
+    {"INSTR", 2, kPure, invoke<instr>},
+    {"INSTR", 3, kPure, invoke<instr>},
+    {"INSTR", 4, kPure, invoke<instr>},
+    {"LPAD", 2, kPure, invoke<lpad>},
+    {"LPAD", 3, kPure, invoke<lpad>},
+    {"RPAD", 2, kPure, invoke<rpad>},
+    {"RPAD", 3, kPure, invoke<rpad>},
+    {"TRIM", 1, kPure, invoke<trim>},
+    {"TRIM", 2, kPure, invoke<trim>},
+    {"LTRIM", 1, kPure, invoke<ltrim>},
+    {"LTRIM", 2, kPure, invoke<ltrim>},
+    {"RTRIM", 1, kPure, invoke<rtrim>},
+    {"RTRIM", 2, kPure, invoke<rtrim>},
+    {"REPLACE", 2, kPure, invoke<replace>},
+    {"REPLACE", 3, kPure, invoke<replace>},
+    {"ORA$DIV", 2, kPure, invoke<divide>},
+    {"ORA$CONCAT", -1, kSession, invoke<concat>},
+    {"ORA$USER", 0, kSession, invoke<user>},
+    {"ORA$RAISE", 1, kSession, invoke<raise>},
+    {"ORA$TO_NUMBER_COL", 1, kSession, invoke<toNumberColumn>},
+    {"ORA$TO_DATE_COL", 1, kSession, invoke<toDateColumn>},
+    {"ORA$TO_TEXT_COL", 1, kSession, invoke<toTextColumn>},
+    {"SYSDATE", 0, kSession, invoke<sysdate>},
 };
 // clang-format on
 
@@ -472,9 +515,8 @@ const Definition kDefinitions[] = {
 
 void RegisterOracleFunctions(sqlite3* db, OracleSession& session) {
   for (const Definition& d : kDefinitions) {
-    const int flags = SQLITE_UTF8 | (d.pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : SQLITE_DIRECTONLY);
-    const int rc = sqlite3_create_function_v2(db, d.name, d.arguments, flags, &session, d.function, nullptr,
-                                              nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(db, d.name, d.arguments, FunctionFlags(d.kind), &session,
+                                              d.function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       throw EDatabaseError(QStringLiteral("ORA-00600: internal error code, arguments: [function %1], [%2]")
                                .arg(QString::fromLatin1(d.name), QString::fromUtf8(sqlite3_errmsg(db))));

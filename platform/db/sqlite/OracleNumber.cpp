@@ -166,9 +166,27 @@ struct DigitBuffer {
 
 }  // namespace
 
+namespace {
+
+// A value already on the grid of `places` decimals (most money amounts) rounds to itself:
+// when value * 10^places is a whole k of at most 15 digits and k / 10^places gives the
+// value back, the value is the double nearest k/10^places, and its shortest decimal has
+// at most 15 significant digits, none past `places`: the decimal rounding below would
+// read back the same double.
+bool onDecimalGrid(double value, int places) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (places < 0 || places >= int(std::size(kPowers))) return false;
+  const double scaled = value * kPowers[places];
+  return std::fabs(scaled) < 1e15 && scaled == std::trunc(scaled) && scaled / kPowers[places] == value;
+}
+
+}  // namespace
+
 double RoundNumber(double value, int places) {
   if (!std::isfinite(value)) return Decimal::fromDouble(value).rounded(places).toDouble();  // throws
   if (value == 0) return 0;
+  if (onDecimalGrid(value, places)) return value;
   const double magnitude = std::fabs(value);
   DigitBuffer d;
   char buffer[64];

@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseError.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace db::sqlite {
 
@@ -24,6 +25,26 @@ void wrap(Nodes& seq, const NodeRange& r, const QString& function) {
 
 QString scalarGuard(const QString& expression) {
   return QStringLiteral("CASE WHEN COUNT(*) OVER () > 1 THEN ORA$RAISE(1427) ELSE %1 END").arg(expression);
+}
+
+// The same guard as an aggregate over the subquery's rows: no window, so no temporary
+// table per evaluation. No row gives null without evaluating the expression, as a
+// subquery without rows does; one row gives the expression on that row.
+QString plainScalarGuard(const QString& expression) {
+  return QStringLiteral("CASE WHEN COUNT(*) > 1 THEN ORA$RAISE(1427) WHEN COUNT(*) = 1 THEN %1 END")
+      .arg(expression);
+}
+
+// A subquery the aggregate guard keeps the meaning of: one SELECT over its FROM and WHERE,
+// nothing that groups, aggregates, orders, limits or numbers its rows. Judged on the
+// translated text, nested subqueries included, so anything doubtful keeps the window guard.
+bool isPlainSubquery(const QString& translated) {
+  static const QRegularExpression grouping(
+      QStringLiteral("\\b(?:GROUP|HAVING|ORDER|LIMIT|OFFSET|FETCH|ROWNUM|DISTINCT|UNIQUE|UNION|INTERSECT|"
+                     "EXCEPT|MINUS|WINDOW|OVER|WITH|COUNT|SUM|AVG|MIN|MAX|TOTAL|GROUP_CONCAT|STRING_AGG|"
+                     "STDDEV|MEDIAN|LISTAGG|VARIANCE)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  return !grouping.match(translated).hasMatch();
 }
 
 // --- operands of || and / -------------------------------------------------------------
@@ -403,10 +424,12 @@ void QueryRewriter::guardScalar(Nodes& query) {
   const bool startsWithWith = first >= 0 && query[first].isWord(u"WITH");
 
   if (!list.compound && !list.distinct && !startsWithWith) {
-    // The window counts the rows the subquery yields (after GROUP BY and aggregates).
     int last = alias < 0 ? item.last : PrevSignificant(query, alias);
     if (alias >= 0 && query[last].isWord(u"AS")) last = PrevSignificant(query, last);
-    replaceWith(query, item.first, last, scalarGuard(Render(query, item.first, last)));
+    const QString expression = Render(query, item.first, last);
+    // Otherwise the window counts the rows the subquery yields (after GROUP BY and aggregates).
+    replaceWith(query, item.first, last,
+                isPlainSubquery(Render(query)) ? plainScalarGuard(expression) : scalarGuard(expression));
     return;
   }
   // DISTINCT, UNION, WITH: count the rows of the whole subquery.

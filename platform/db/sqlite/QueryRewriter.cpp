@@ -3,6 +3,9 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/OracleSyntax.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace db::sqlite {
 
 namespace {
@@ -68,6 +71,57 @@ int replaceRange(Nodes& seq, int first, int last, Node node) {
   seq.erase(seq.begin() + first, seq.begin() + last + 1);
   seq.insert(seq.begin() + first, std::move(node));
   return first;
+}
+
+// The aliases a translated subquery gives its own tables: the name after a table (a quoted
+// name once translated) or after a bracketed subquery.
+void collectAliases(const Nodes& nodes, QSet<QString>& aliases) {
+  for (int k = 0; k < int(nodes.size()); ++k) {
+    const Node& n = nodes[k];
+    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) collectAliases(n.children, aliases);
+    const int prev = PrevSignificant(nodes, k);
+    if (n.isName() && prev >= 0 &&
+        (nodes[prev].isToken(TokenKind::QuotedName) || nodes[prev].kind == Node::Kind::Parens)) {
+      aliases.insert(n.name());
+    }
+  }
+}
+
+bool namesColumnOf(const Nodes& nodes, const QSet<QString>& aliases) {
+  for (int k = 0; k < int(nodes.size()); ++k) {
+    const Node& n = nodes[k];
+    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) {
+      if (namesColumnOf(n.children, aliases)) return true;
+      continue;
+    }
+    if (!n.isName() || !aliases.contains(n.name())) continue;
+    const int dot = NextSignificant(nodes, k + 1);
+    if (dot >= 0 && nodes[dot].isSymbol(u".")) return true;
+  }
+  return false;
+}
+
+// Whether a subquery names a column of a table of the level around it (alias.column), at
+// any depth. An alias the subquery declares itself hides the outer one.
+bool readsTableOf(const Nodes& subquery, QSet<QString> outerAliases) {
+  QSet<QString> own;
+  collectAliases(subquery, own);
+  outerAliases.subtract(own);
+  return !outerAliases.isEmpty() && namesColumnOf(subquery, outerAliases);
+}
+
+// The words that end a WHERE clause at its level.
+bool endsWhere(const Node& node) {
+  return node.isWord(u"GROUP") || node.isWord(u"HAVING") || node.isWord(u"ORDER") || node.isWord(u"UNION") ||
+         node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") || node.isWord(u"MINUS") ||
+         node.isWord(u"WINDOW") || node.isWord(u"CONNECT") || node.isWord(u"START") || node.isWord(u"FOR");
+}
+
+// `column` or `table.column`, as RenderCompact writes it.
+bool isColumnReference(const QString& text) {
+  static const QRegularExpression reference(QStringLiteral(
+      "^(?:[A-Za-z_][A-Za-z0-9_$#]*|\"[^\"]+\")(?:\\.(?:[A-Za-z_][A-Za-z0-9_$#]*|\"[^\"]+\"))?$"));
+  return reference.match(text).hasMatch();
 }
 
 }  // namespace
@@ -213,10 +267,12 @@ int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
   if (word == QLatin1String("SELECT")) {
     scope.clause = Clause::Select;
     scope.fromList = false;
+    scope.where = false;
     if (nextIs(u"UNIQUE")) seq[next].token.text = QStringLiteral("DISTINCT");
     return i;
   }
   if (word == QLatin1String("FROM") || word == QLatin1String("JOIN")) {
+    scope.where = false;
     if (scope.clause != Clause::Delete) {
       scope.clause = Clause::From;
       scope.fromList = true;
@@ -227,12 +283,14 @@ int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
   }
   if (word == QLatin1String("ON") || word == QLatin1String("USING")) {
     scope.clause = Clause::Condition;
+    scope.where = false;
     return i;
   }
   if (word == QLatin1String("WHERE") || word == QLatin1String("GROUP") || word == QLatin1String("HAVING") ||
       word == QLatin1String("ORDER") || word == QLatin1String("PARTITION")) {
     scope.clause = Clause::Condition;
     scope.fromList = false;
+    scope.where = word == QLatin1String("WHERE");
     return i;
   }
   if (word == QLatin1String("UNION") || word == QLatin1String("INTERSECT") ||
@@ -240,6 +298,7 @@ int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
     if (word == QLatin1String("MINUS")) seq[i].token.text = QStringLiteral("EXCEPT");
     scope.clause = Clause::None;
     scope.fromList = false;
+    scope.where = false;
     return i;
   }
   if (word == QLatin1String("INSERT")) {
@@ -331,8 +390,77 @@ int QueryRewriter::parens(Nodes& seq, int i, const Scope& scope) {
     }
   }
   walk(inner, Mode::Query);
-  if (scalar) guardScalar(inner);
+  if (scalar) {
+    guardScalar(inner);
+  } else if (scope.where && scope.mode == Mode::Query) {
+    const int prev = PrevSignificant(seq, i);
+    if (prev >= 0 && seq[prev].isWord(u"IN")) return existsForCorrelatedIn(seq, i, scope);
+  }
   return i;
+}
+
+// `column IN (subquery)` whose subquery reads a table of this level runs the subquery for
+// every row, and SQLite builds a temporary index of its rows each time. As a condition of
+// WHERE joined to the others by AND alone, unknown and false both drop the row, so
+// EXISTS with an equality keeps the same rows without the index. Anything else is left
+// as written. Returns the index of the last node it handled.
+int QueryRewriter::existsForCorrelatedIn(Nodes& seq, int i, const Scope& scope) {
+  Nodes& inner = seq[i].children;
+  if (!readsTableOf(inner, scope.aliases)) return i;
+  const SelectList list = FindSelectList(inner);
+  const int firstWord = NextSignificant(inner, 0);
+  if (list.select < 0 || list.items.size() != 1 || inner[firstWord].isWord(u"WITH") ||
+      inner[list.items.front().last].isSymbol(u"*")) {
+    return i;
+  }
+  // The WHERE clause of this level and the conditions AND joins in it (the AND of a
+  // BETWEEN joins nothing); any OR leaves the statement as written.
+  int where = PrevSignificant(seq, i);
+  while (where >= 0 && !seq[where].isWord(u"WHERE")) where = PrevSignificant(seq, where);
+  if (where < 0) return i;
+  std::vector<int> starts{NextSignificant(seq, where + 1)};
+  int end = int(seq.size());
+  bool between = false;
+  for (int k = where + 1; k < int(seq.size()); ++k) {
+    const Node& n = seq[k];
+    if (n.isWord(u"OR")) return i;
+    if (n.isWord(u"BETWEEN")) between = true;
+    if (n.isWord(u"AND")) {
+      if (between) {
+        between = false;
+      } else {
+        starts.push_back(NextSignificant(seq, k + 1));
+      }
+    }
+    if (endsWhere(n)) {
+      end = k;
+      break;
+    }
+  }
+  const int in = PrevSignificant(seq, i);
+  const int column = PrevSignificant(seq, in);
+  if (column < 0 || seq[column].isWord(u"NOT")) return i;
+  int first = column;
+  while (first >= 0 && std::find(starts.begin(), starts.end(), first) == starts.end()) {
+    first = PrevSignificant(seq, first);
+  }
+  const int after = NextSignificant(seq, i + 1);
+  const bool lastOfCondition = after < 0 || after >= end || seq[after].isWord(u"AND");
+  const QString operand = RenderCompact(seq, first, column);
+  if (first < 0 || !lastOfCondition || !isColumnReference(operand)) return i;
+
+  const int alias = ItemAlias(inner, list.items.front());
+  QString name;
+  if (alias >= 0) {
+    name = inner[alias].token.text;
+    if (name.startsWith(QLatin1String("AS "))) name = name.mid(3);
+  } else {
+    name = QStringLiteral("ORA$V");
+    inner.insert(inner.begin() + list.items.front().last + 1, Node::raw(QStringLiteral(" ORA$V")));
+  }
+  const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM (%1) ORA$IN WHERE ORA$IN.%2 = %3)")
+                             .arg(Render(inner), name, operand);
+  return replaceRange(seq, first, i, Node::raw(exists));
 }
 
 int QueryRewriter::tableReference(Nodes& seq, int i, Scope& scope) {

@@ -27,6 +27,7 @@ class QueryRewriter {
     Clause clause = Clause::None;
     bool fromList = false;  // inside FROM ... up to WHERE/GROUP/ORDER/...: a comma starts a table
     bool expectTable = false;
+    bool where = false;  // in the WHERE clause of this level
     TableUse use = TableUse::FromList;
     QSet<QString> aliases;  // the tables of this level, as its columns name them
   };
@@ -36,6 +37,7 @@ class QueryRewriter {
   int keyword(Nodes& seq, int i, Scope& scope);  // -1: not a clause keyword
   int withClause(Nodes& seq, int i);
   int parens(Nodes& seq, int i, const Scope& scope);
+  int existsForCorrelatedIn(Nodes& seq, int i, const Scope& scope);
   int tableReference(Nodes& seq, int i, Scope& scope);
   int tableFunction(Nodes& seq, int i, int args);
   int afterTable(Nodes& seq, int i, Scope& scope, const QString& defaultAlias);

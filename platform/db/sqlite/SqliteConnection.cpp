@@ -9,12 +9,14 @@
 #include "platform/db/sqlite/StatementCache.h"
 
 #include <sqlite3.h>
+
 #include <sys/stat.h>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace db::sqlite {
 
@@ -211,13 +213,23 @@ const BoundParam* findParam(const std::vector<BoundParam>& params, const QString
   return nullptr;
 }
 
+// Before SQLite's first use in the process: no count of the memory it holds (nothing
+// reads it), so each allocation skips a global lock. Too late once SQLite has started,
+// which is harmless.
+void configureLibrary() {
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(const QString& path, const QString& user,
                                    const std::vector<std::shared_ptr<SessionExtension>>& extensions) {
   checkDatabaseFile(path);
+  configureLibrary();
   fileName_ = std::make_unique<SqliteFileName>(path);
-  if (sqlite3_open_v2(fileName_->get(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(fileName_->get(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     const QString reason = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("sem memória");
     sqlite3_close_v2(db_);
     db_ = nullptr;

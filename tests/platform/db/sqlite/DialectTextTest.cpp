@@ -97,6 +97,58 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"select user \"USER\" from dual", "ORA$USER() \"USER\""},
         RewriteCase{"select nvl(a, 0) from dual", "NVL(A, 0) \"NVL(A,0)\""}));
 
+struct InCase {
+  const char* oracle;
+  bool exists;  // written as EXISTS
+};
+
+class CorrelatedIn : public DialectText, public ::testing::WithParamInterface<InCase> {};
+
+// Only an IN whose list reads the row at hand, and that is one of the conditions AND
+// joins in WHERE, is written as EXISTS: there a false and an unknown drop the row alike.
+TEST_P(CorrelatedIn, BecomesExistsOnlyWhereUnknownDropsTheRow) {
+  const QString sql = translate(QString::fromUtf8(GetParam().oracle)).sql;
+  EXPECT_EQ(sql.contains(QLatin1String("EXISTS (SELECT 1 FROM (")), GetParam().exists) << sql.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorrelatedIn,
+    ::testing::Values(
+        InCase{"select 1 from norva_fis.empresa e where e.codigo_empresa in (select numero from "
+               "norva.clausula_in c where c.chave = e.codigo_empresa)",
+               true},
+        InCase{"select 1 from norva_fis.empresa e where 1 = 1 and e.codigo_empresa in (select numero from "
+               "norva.clausula_in c where c.chave = 4 union all select e.codigo_empresa from dual) and 2 = 2",
+               true},
+        InCase{"select 1 from norva_fis.empresa e where e.codigo_empresa in (select numero from "
+               "norva.clausula_in c where c.chave = 4)",
+               false},
+        InCase{"select 1 from norva_fis.empresa e where e.codigo_empresa not in (select numero from "
+               "norva.clausula_in c where c.chave = e.codigo_empresa)",
+               false},
+        InCase{"select 1 from norva_fis.empresa e where 1 = 0 or e.codigo_empresa in (select numero from "
+               "norva.clausula_in c where c.chave = e.codigo_empresa)",
+               false},
+        InCase{"select 1 from norva_fis.empresa e where e.codigo_empresa + 0 in (select numero from "
+               "norva.clausula_in c where c.chave = e.codigo_empresa)",
+               false},
+        InCase{"select e.codigo_empresa in (select numero from norva.clausula_in c "
+               "where c.chave = e.codigo_empresa) from norva_fis.empresa e",
+               false},
+        InCase{"select 1 from norva_fis.empresa e join norva.clausula_in c on e.codigo_empresa in "
+               "(select numero from norva.clausula_in d where d.chave = e.codigo_empresa)",
+               false}));
+
+TEST_F(DialectText, GuardsAPlainScalarSubqueryWithoutAWindow) {
+  EXPECT_TRUE(
+      translate(QStringLiteral("select (select razao_social from norva_fis.empresa e) x from dual"))
+          .sql.contains(QLatin1String(
+              "CASE WHEN COUNT(*) > 1 THEN ORA$RAISE(1427) WHEN COUNT(*) = 1 THEN RAZAO_SOCIAL END")));
+  EXPECT_TRUE(translate(QStringLiteral("select (select count(*) from norva_fis.empresa e) x from dual"))
+                  .sql.contains(QLatin1String(
+                      "CASE WHEN COUNT(*) OVER () > 1 THEN ORA$RAISE(1427) ELSE COUNT(*) END")));
+}
+
 TEST_F(DialectText, RunsTheStatementsOfABlockOneByOne) {
   catalog_.add(QStringLiteral("NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"),
                {ObjectKind::Procedure, QStringLiteral("NORVA_FIS__ZERA")});

@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FunctionCase{"to_number(' -12 ')", "-12"}, FunctionCase{"to_number('1e3')", "1000"},
                       FunctionCase{"to_number('1.234,5', '9G999D9')", "1234.5", Nls::Brazil},
                       FunctionCase{"to_number('1,234.5', '9,999.9')", "1234.5"},
-                      FunctionCase{"to_number(7)", "7"}, FunctionCase{"to_number('')", "null"}));
+                      FunctionCase{"to_number(7)", "7"}, FunctionCase{"to_number('')", "null"},
+                      FunctionCase{"to_number('000123')", "123"}, FunctionCase{"to_number('-45')", "-45"},
+                      FunctionCase{"to_number('+5')", "5"},
+                      FunctionCase{"to_number('123456789012345')", "123456789012345"},
+                      FunctionCase{"to_number('1234567890123456')", "1.23456789012346e+15"},
+                      FunctionCase{"to_number('12', '99')", "12"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ToDate, Functions,

@@ -99,6 +99,36 @@ INSTANTIATE_TEST_SUITE_P(
             "scalar subquery with no row is null",
             "select nvl((select descricao from norva_mat.material where codigo_material = 1), '-') from dual",
             "-"},
+        QueryCase{
+            "scalar subquery with no row is null, whatever its expression",
+            "select nvl((select nvl(x.preco, 0) from norva_mat.material x where x.codigo_material = 1), -1),"
+            " (select nvl(x.preco, 0) from norva_mat.material x where x.codigo_material = 300) from dual",
+            "-1,0"},
+        QueryCase{"correlated IN among conditions joined by AND",
+                  "select m.codigo_material from norva_mat.material m where m.codigo_material > 0 and "
+                  "m.codigo_material in (select x.codigo_material from norva_mat.material x "
+                  "where x.codigo_grupo = m.codigo_grupo and x.preco > 0.5) order by 1",
+                  "99;100"},
+        QueryCase{"correlated IN with a null operand and a null in the list",
+                  "select m.codigo_material from norva_mat.material m where m.preco in (select x.preco "
+                  "from norva_mat.material x where x.codigo_grupo = m.codigo_grupo union all select null "
+                  "from dual) order by 1",
+                  "99;100;200"},
+        QueryCase{"correlated NOT IN with a null in the list",
+                  "select m.codigo_material from norva_mat.material m where m.codigo_material > 0 and "
+                  "m.codigo_material not in (select x.preco from norva_mat.material x "
+                  "where x.codigo_grupo = m.codigo_grupo) order by 1",
+                  "100;200"},
+        QueryCase{"correlated IN beside OR",
+                  "select m.codigo_material from norva_mat.material m where m.codigo_material = 300 or "
+                  "m.codigo_material in (select x.codigo_material from norva_mat.material x "
+                  "where x.codigo_grupo = m.codigo_grupo and x.preco > 0.5) order by 1",
+                  "99;100;300"},
+        QueryCase{"correlated IN after a BETWEEN",
+                  "select m.codigo_material from norva_mat.material m where m.codigo_material between 100 "
+                  "and 300 and m.codigo_material in (select x.codigo_material from norva_mat.material x "
+                  "where x.codigo_grupo = m.codigo_grupo and x.preco > 0.5) order by 1",
+                  "100"},
         QueryCase{"date literal", "select date '2023-03-15' from dual", "45000"},
         QueryCase{"date arithmetic", "select trunc(sysdate) - 1, sysdate + 0.25 from dual", "44999,45001"},
         QueryCase{"schema.table.column",
@@ -134,6 +164,16 @@ TEST_F(SqliteTest, KindOfGroupTestWithGuardedDualBranch) {
   };
   EXPECT_EQ(count("T"), QStringLiteral("4"));
   EXPECT_EQ(count("P"), QStringLiteral("2"));  // the two materials of Duplo's group
+}
+
+// Conversions read the session's settings: worked out once per run, never once per
+// prepared statement, so the same text follows a change of settings.
+TEST_F(SqliteTest, ConversionsOnConstantsFollowTheSessionSettingsOfEachRun) {
+  const QString sql = QStringLiteral(
+      "select to_char(1.5) || ' ' || to_char(preco) from norva_mat.material where codigo_material = 100");
+  EXPECT_EQ(Rows(run(sql)), QStringLiteral("1.5 2.5"));
+  run(QStringLiteral("BEGIN NORVA.SET_NLS_PARAMETERS; END;"));
+  EXPECT_EQ(Rows(run(sql)), QStringLiteral("1,5 2,5"));
 }
 
 TEST_F(SqliteTest, DateWindowOfThePeriod) {

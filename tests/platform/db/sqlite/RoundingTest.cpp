@@ -89,5 +89,17 @@ TEST(Rounding, ArbitraryValuesRoundAsTheDecimal) {
   }
 }
 
+// Amounts that already have no more decimals than asked for come back unchanged without
+// the decimal arithmetic; the answer must still be the Decimal's, bit for bit.
+TEST(Rounding, AmountsOnTheirDecimalGridRoundAsTheDecimal) {
+  std::mt19937_64 random(20261218);
+  for (int i = 0; i < 200000; ++i) {
+    const int decimals = int(random() % 9);
+    const std::int64_t units = std::int64_t(random() % 2000000000000000) - 1000000000000000;
+    const double value = double(units) / std::pow(10.0, decimals);
+    expectSameAsDecimal(value, decimals + int(random() % 8) - 1);
+  }
+}
+
 }  // namespace
 }  // namespace db::sqlite::test
