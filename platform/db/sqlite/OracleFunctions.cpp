@@ -33,6 +33,7 @@ class Call {
 
   int count() const { return argc_; }
   sqlite3_value* raw(int i) const { return argv_[i]; }
+  sqlite3_value** rawFrom(int i) const { return argv_ + i; }
   int type(int i) const { return sqlite3_value_type(argv_[i]); }
   bool isNull(int i) const {
     return type(i) == SQLITE_NULL || (type(i) == SQLITE_TEXT && sqlite3_value_bytes(argv_[i]) == 0);
@@ -182,30 +183,45 @@ void toChar(const Call& c) {
   c.result(IsDateMask(mask) ? FormatDate(value, mask) : FormatNumber(value, mask, nls));
 }
 
-// A text of ASCII digits alone, with an optional minus (a code kept as text), reads the
-// same under every NLS setting: up to 15 digits it is read exactly, without the parser.
-std::optional<double> plainDigits(sqlite3_value* value) {
+// The usual shape of a number kept as text: ASCII digits, an optional minus and at most
+// one decimal separator the session takes, digits on both sides of it. It reads exactly
+// as the general parser would read it, without the parser.
+std::optional<double> plainDecimal(sqlite3_value* value, const NlsSettings& nls) {
   if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
-  const auto* first = reinterpret_cast<const char*>(sqlite3_value_text(value));
-  if (!first) return std::nullopt;
-  const char* last = first + sqlite3_value_bytes(value);
-  const char* digits = first != last && *first == '-' ? first + 1 : first;
-  if (digits == last || last - digits > 15) return std::nullopt;
-  for (const char* p = digits; p != last; ++p) {
-    if (*p < '0' || *p > '9') return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  const int size = sqlite3_value_bytes(value);
+  char buffer[48];
+  if (!text || size >= int(sizeof buffer)) return std::nullopt;
+  int length = 0, before = 0, after = 0;
+  bool point = false;
+  for (int i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++(point ? after : before);
+    } else if (c == '-' && i == 0) {
+    } else if ((c == '.' || c == ',') && !point &&
+               (nls.acceptBothDecimalSeparators || nls.decimalSeparator == QLatin1Char(c))) {
+      point = true;
+      buffer[length++] = '.';
+      continue;
+    } else {
+      return std::nullopt;
+    }
+    buffer[length++] = c;
   }
+  if (before == 0 || (point && after == 0)) return std::nullopt;
   double number = 0;
-  std::from_chars(first, last, number);
+  std::from_chars(buffer, buffer + length, number);
   return number;
 }
 
 void toNumber(const Call& c) {
   if (c.anyNull()) return c.resultNull();
   if (c.isNumber(0)) return c.result(c.raw(0));
-  if (c.count() == 1) {
-    if (const std::optional<double> number = plainDigits(c.raw(0))) return c.result(*number);
-  }
   const NlsSettings& nls = c.session().nls;
+  if (c.count() == 1) {
+    if (const std::optional<double> number = plainDecimal(c.raw(0), nls)) return c.result(*number);
+  }
   c.result(c.count() == 1 ? ParseNumber(c.text(0), nls) : ParseNumber(c.text(0), c.text(1), nls));
 }
 
@@ -432,6 +448,26 @@ void toTextColumn(const Call& c) {
   c.result(c.text(0, c.session().nls));
 }
 
+// --- kept answers of correlated EXISTS (SubqueryMemo) -----------------------------------
+
+// (run, subquery, values...): the kept answer, or null.
+void memoGet(const Call& c) {
+  if (c.count() < 3) throw EDatabaseError(QStringLiteral("ORA-00909: invalid number of arguments"));
+  const int known = c.session().memo.find(sqlite3_value_int64(c.raw(0)), sqlite3_value_int64(c.raw(1)),
+                                          c.rawFrom(2), c.count() - 2);
+  if (known < 0) return c.resultNull();
+  c.result(qint64(known));
+}
+
+// (run, subquery, values..., answer): keeps the answer and returns it.
+void memoPut(const Call& c) {
+  if (c.count() < 4) throw EDatabaseError(QStringLiteral("ORA-00909: invalid number of arguments"));
+  const bool answer = sqlite3_value_int64(c.raw(c.count() - 1)) != 0;
+  c.session().memo.store(sqlite3_value_int64(c.raw(0)), sqlite3_value_int64(c.raw(1)), c.rawFrom(2),
+                         c.count() - 3, answer);
+  c.result(qint64(answer ? 1 : 0));
+}
+
 // What a function's answer depends on, as SQLite is told.
 enum Kind {
   kPure,     // its arguments alone: usable anywhere, schema included
@@ -508,6 +544,8 @@ const Definition kDefinitions[] = {
     {"ORA$TO_DATE_COL", 1, kSession, invoke<toDateColumn>},
     {"ORA$TO_TEXT_COL", 1, kSession, invoke<toTextColumn>},
     {"SYSDATE", 0, kSession, invoke<sysdate>},
+    {"ORA$MEMO_GET", -1, kSession, invoke<memoGet>},
+    {"ORA$MEMO_PUT", -1, kSession, invoke<memoPut>},
 };
 // clang-format on
 

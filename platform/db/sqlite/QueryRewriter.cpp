@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/OracleSyntax.h"
+#include "platform/db/sqlite/SubqueryMemo.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -110,6 +111,89 @@ bool readsTableOf(const Nodes& subquery, QSet<QString> outerAliases) {
   return !outerAliases.isEmpty() && namesColumnOf(subquery, outerAliases);
 }
 
+// A table as the adapter writes it: its quoted SQLite name.
+bool isTableName(const Node& node) {
+  return node.kind == Node::Kind::Raw && node.token.text.size() > 2 && node.token.text.startsWith(u'"') &&
+         node.token.text.endsWith(u'"') && node.token.text.count(u'"') == 2;
+}
+
+// The alias the adapter writes after a table that has none: " NAME".
+bool isWrittenAlias(const Node& node) {
+  static const QRegularExpression alias(QStringLiteral("^ [A-Z_][A-Z0-9_$#]*$"));
+  return node.kind == Node::Kind::Raw && alias.match(node.token.text).hasMatch();
+}
+
+// Whether nodes[k] stands where a FROM clause names a table's alias: after the table, a
+// bracketed subquery or AS.
+bool declaresAlias(const Nodes& nodes, int k) {
+  int prev = PrevSignificant(nodes, k);
+  if (prev >= 0 && nodes[prev].isWord(u"AS")) prev = PrevSignificant(nodes, prev);
+  return prev >= 0 && (isTableName(nodes[prev]) || nodes[prev].kind == Node::Kind::Parens);
+}
+
+bool endsFromClause(const Node& node) {
+  return node.isWord(u"WHERE") || node.isWord(u"ON") || node.isWord(u"USING") || node.isWord(u"GROUP") ||
+         node.isWord(u"HAVING") || node.isWord(u"ORDER") || node.isWord(u"UNION") ||
+         node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") || node.isWord(u"SELECT") ||
+         node.isWord(u"WINDOW");
+}
+
+// The aliases a translated subquery gives its tables, at any depth.
+void declaredAliases(const Nodes& nodes, QSet<QString>& aliases) {
+  bool from = false;
+  for (int k = 0; k < int(nodes.size()); ++k) {
+    const Node& n = nodes[k];
+    if (!n.significant()) continue;
+    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) declaredAliases(n.children, aliases);
+    if (n.isWord(u"FROM") || n.isWord(u"JOIN")) from = true;
+    if (endsFromClause(n)) from = false;
+    if (!from || !declaresAlias(nodes, k)) continue;
+    if (n.isName()) aliases.insert(n.name());
+    if (isWrittenAlias(n)) aliases.insert(n.token.text.trimmed());
+  }
+}
+
+// The columns a translated subquery reads from the level around it (`outer`), as
+// alias.column; false when its text leaves that in doubt: a name without its alias, an
+// alias of neither level, text the adapter wrote from other parts.
+bool outerColumns(const Nodes& nodes, const QSet<QString>& own, const QSet<QString>& outer,
+                  QStringList& columns) {
+  for (int k = 0; k < int(nodes.size()); ++k) {
+    const Node& n = nodes[k];
+    if (!n.significant()) continue;
+    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) {
+      if (!outerColumns(n.children, own, outer, columns)) return false;
+      continue;
+    }
+    if (n.kind == Node::Kind::Raw) {
+      if (isTableName(n) || isWrittenAlias(n) || n.token.text == QLatin1String("SYSDATE()")) continue;
+      return false;
+    }
+    if (!n.isName()) continue;
+    const int next = NextSignificant(nodes, k + 1);
+    if (next >= 0 && nodes[next].isSymbol(u".")) {
+      const int column = NextSignificant(nodes, next + 1);
+      if (column < 0 || !nodes[column].isName()) return false;
+      const int after = NextSignificant(nodes, column + 1);
+      if (after >= 0 && (nodes[after].isSymbol(u".") || nodes[after].kind == Node::Kind::Parens))
+        return false;
+      if (!own.contains(n.name())) {
+        if (!outer.contains(n.name())) return false;
+        const QString reference = RenderCompact(nodes, k, column);
+        if (!columns.contains(reference)) columns << reference;
+      }
+      k = column;
+      continue;
+    }
+    if (n.isToken(TokenKind::Word) && (IsKeyword(n.token.text) || n.isWord(u"NULL"))) continue;
+    if (n.isToken(TokenKind::Word) && next >= 0 && nodes[next].kind == Node::Kind::Parens)
+      continue;  // a call
+    if (own.contains(n.name()) && declaresAlias(nodes, k)) continue;
+    return false;
+  }
+  return true;
+}
+
 // The words that end a WHERE clause at its level.
 bool endsWhere(const Node& node) {
   return node.isWord(u"GROUP") || node.isWord(u"HAVING") || node.isWord(u"ORDER") || node.isWord(u"UNION") ||
@@ -138,6 +222,7 @@ SqliteStatement QueryRewriter::statement(Nodes nodes) {
 
   ColumnNaming naming;
   if (result.kind == StatementKind::Query) naming = columnNaming(nodes);
+  memoize_ = result.kind == StatementKind::Query;
   walk(nodes, Mode::Query);
   if (result.kind == StatementKind::Insert) coerceInsert(nodes);
   if (result.kind == StatementKind::Update) coerceSet(nodes);
@@ -392,11 +477,43 @@ int QueryRewriter::parens(Nodes& seq, int i, const Scope& scope) {
   walk(inner, Mode::Query);
   if (scalar) {
     guardScalar(inner);
-  } else if (scope.where && scope.mode == Mode::Query) {
+  } else {
     const int prev = PrevSignificant(seq, i);
-    if (prev >= 0 && seq[prev].isWord(u"IN")) return existsForCorrelatedIn(seq, i, scope);
+    if (memoize_ && prev >= 0 && seq[prev].isWord(u"EXISTS")) return memoizedExists(seq, prev, i, scope);
+    if (scope.where && scope.mode == Mode::Query && prev >= 0 && seq[prev].isWord(u"IN")) {
+      return existsForCorrelatedIn(seq, i, scope);
+    }
   }
   return i;
+}
+
+// A correlated EXISTS of a query is asked once per distinct value of the columns it reads
+// from the row at hand, within one run (SubqueryMemo): the subquery runs only when no answer
+// is kept. Only a subquery whose every column is named through its table's alias is
+// rewritten, so that the columns it reads from outside are known for certain; anything the
+// text cannot vouch for is left as written.
+int QueryRewriter::memoizedExists(Nodes& seq, int exists, int i, const Scope& scope) {
+  const Nodes& inner = seq[i].children;
+  QSet<QString> own;
+  declaredAliases(inner, own);
+  if (own.intersects(scope.aliases)) return i;
+  QStringList keys;
+  if (!outerColumns(inner, own, scope.aliases, keys) || keys.isEmpty() || keys.size() > 8) return i;
+  const QString lookup =
+      QStringLiteral("%1, %2, %3").arg(runBind(), QString::number(memoIds_++), keys.join(u", "));
+  const QString memoized =
+      QStringLiteral("CASE ORA$MEMO_GET(%1) WHEN 1 THEN 1 WHEN 0 THEN 0 ELSE ORA$MEMO_PUT(%1, EXISTS %2) END")
+          .arg(lookup, Render(seq[i]));
+  return replaceRange(seq, exists, i, Node::raw(memoized));
+}
+
+QString QueryRewriter::runBind() {
+  qsizetype index = binds_.indexOf(QLatin1String(kRunBind));
+  if (index < 0) {
+    binds_ << QLatin1String(kRunBind);
+    index = binds_.size() - 1;
+  }
+  return QLatin1Char('?') + QString::number(index + 1);
 }
 
 // `column IN (subquery)` whose subquery reads a table of this level runs the subquery for

@@ -38,6 +38,8 @@ class QueryRewriter {
   int withClause(Nodes& seq, int i);
   int parens(Nodes& seq, int i, const Scope& scope);
   int existsForCorrelatedIn(Nodes& seq, int i, const Scope& scope);
+  int memoizedExists(Nodes& seq, int exists, int i, const Scope& scope);
+  QString runBind();
   int tableReference(Nodes& seq, int i, Scope& scope);
   int tableFunction(Nodes& seq, int i, int args);
   int afterTable(Nodes& seq, int i, Scope& scope, const QString& defaultAlias);
@@ -63,6 +65,8 @@ class QueryRewriter {
   const Catalog& catalog_;
   const ColumnLookup& columns_;
   QStringList binds_;
+  bool memoize_ = false;  // a query: its EXISTS answers may be kept for the run
+  int memoIds_ = 0;
   QSet<QString> ctes_;
   QString targetOracle_;  // DML target
   QString targetSqlite_;

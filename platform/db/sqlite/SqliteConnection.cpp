@@ -309,7 +309,7 @@ std::vector<TableColumn> tableColumns(sqlite3* db, const QString& table) {
   return columns;
 }
 
-ResultSet run(sqlite3* db, StatementCache& statements, const SqliteStatement& s,
+ResultSet run(sqlite3* db, StatementCache& statements, OracleSession& session, const SqliteStatement& s,
               const std::vector<BoundParam>& params) {
   ResultSet result;
   if (s.kind == StatementKind::Commit || s.kind == StatementKind::Rollback) {
@@ -321,6 +321,10 @@ ResultSet run(sqlite3* db, StatementCache& statements, const SqliteStatement& s,
   if (rc != SQLITE_OK) fail(db, rc, s);
   if (!stmt.get()) return result;
   for (int k = 0; k < s.binds.size(); ++k) {
+    if (s.binds[k] == QLatin1String(kRunBind)) {
+      sqlite3_bind_int64(stmt.get(), k + 1, session.memo.newRun());
+      continue;
+    }
     const BoundParam* param = findParam(params, s.binds[k]);
     if (!param) throw EDatabaseError(QString::fromUtf8(ora::kNotAllBound));
     bindValue(stmt.get(), k + 1, *param);
@@ -398,7 +402,7 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
     roleHandler_(script.setRole->role, script.setRole->password);
     return ResultSet();
   }
-  if (!script.block) return run(db_, *statements_, script.statements.front(), params);
+  if (!script.block) return run(db_, *statements_, session_, script.statements.front(), params);
 
   // A block is one unit: it fails as a whole, unless it commits or rolls back itself.
   bool ownsTransaction = true;
@@ -409,7 +413,7 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
   if (ownsTransaction) exec(db_, "SAVEPOINT \"ORA$BLOCK\"");
   try {
     for (const SqliteStatement& s : script.statements)
-      result.rowsAffected += run(db_, *statements_, s, params).rowsAffected;
+      result.rowsAffected += run(db_, *statements_, session_, s, params).rowsAffected;
   } catch (...) {
     if (ownsTransaction) {
       sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr, nullptr, nullptr);

@@ -4,6 +4,7 @@
 // functions registered on the connection. Server-side packages are added per
 // connection by SessionExtensions (the ERP schema's packages live in server/).
 #include "platform/db/Driver.h"
+#include "platform/db/sqlite/SubqueryMemo.h"
 
 #include <QHash>
 #include <QString>
@@ -29,6 +30,7 @@ struct NlsSettings {
 struct OracleSession {
   QString user;  // upper case, as USER returns it
   NlsSettings nls;
+  SubqueryMemo memo;
 };
 
 enum class ObjectKind { Table, View, Function, Procedure, TableFunction };

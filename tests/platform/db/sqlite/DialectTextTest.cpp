@@ -4,6 +4,7 @@
 #include "platform/db/sqlite/Dialect.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 namespace db::sqlite {
 namespace {
@@ -138,6 +139,55 @@ INSTANTIATE_TEST_SUITE_P(
         InCase{"select 1 from norva_fis.empresa e join norva.clausula_in c on e.codigo_empresa in "
                "(select numero from norva.clausula_in d where d.chave = e.codigo_empresa)",
                false}));
+
+struct ExistsCase {
+  const char* oracle;
+  const char* keys;  // the columns the answers are kept by; "" when not rewritten
+};
+
+class KeptExists : public DialectText, public ::testing::WithParamInterface<ExistsCase> {};
+
+// A correlated EXISTS of a query keeps its answers by the outer columns it reads, and only
+// when the text names every column through its alias.
+TEST_P(KeptExists, KeepsAnswersByTheOuterColumnsItReads) {
+  const SqliteStatement statement = translate(QString::fromUtf8(GetParam().oracle));
+  const QRegularExpression lookup(QStringLiteral("ORA\\$MEMO_GET\\(\\?(\\d+), 0, ([^)]*)\\)"));
+  const QRegularExpressionMatch match = lookup.match(statement.sql);
+  EXPECT_EQ(match.hasMatch() ? match.captured(2) : QString(), QString::fromUtf8(GetParam().keys))
+      << statement.sql.toStdString();
+  if (match.hasMatch()) {
+    EXPECT_EQ(statement.binds.value(match.captured(1).toInt() - 1), QLatin1String("ORA$RUN"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptExists,
+    ::testing::Values(
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in c "
+                   "where c.chave = :k and c.numero = e.codigo_empresa)",
+                   "E.CODIGO_EMPRESA"},
+        ExistsCase{"select 1 from norva_fis.empresa e, norva.clausula_in d where not exists (select 1 from "
+                   "norva.dual where e.razao_social = d.caracter union all select 1 from norva.clausula_in c "
+                   "where c.numero = e.codigo_empresa)",
+                   "E.RAZAO_SOCIAL, D.CARACTER, E.CODIGO_EMPRESA"},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in c "
+                   "where numero = e.codigo_empresa)",
+                   ""},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in c "
+                   "where c.chave = 1)",
+                   ""},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in e "
+                   "where e.numero = 1)",
+                   ""},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in c "
+                   "where c.numero = x.codigo_empresa)",
+                   ""},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in c "
+                   "where c.numero = decode(e.codigo_empresa, 1, 2, 3))",
+                   ""},
+        ExistsCase{"delete norva.clausula_in c where exists (select 1 from norva_fis.empresa e "
+                   "where e.codigo_empresa = c.numero)",
+                   ""}));
 
 TEST_F(DialectText, GuardsAPlainScalarSubqueryWithoutAWindow) {
   EXPECT_TRUE(

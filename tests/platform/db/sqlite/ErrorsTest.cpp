@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"select to_number('abc') from dual", "ORA-01722: invalid number"},
         ErrorCase{"select to_number('1,5') from dual", "ORA-01722"},
+        ErrorCase{"select to_number('1.2.3') from dual", "ORA-01722"},
+        ErrorCase{"select to_number('1-2') from dual", "ORA-01722"},
         ErrorCase{"select to_date('15/13/2023', 'DD/MM/YYYY') from dual", "ORA-01843: not a valid month"},
         ErrorCase{"select to_date('32/01/2023', 'DD/MM/YYYY') from dual", "ORA-01847"},
         ErrorCase{"select to_date('29/02/2023', 'DD/MM/YYYY') from dual", "ORA-01847"},

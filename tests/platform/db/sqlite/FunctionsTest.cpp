@@ -75,17 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ToNumber, Functions,
-    ::testing::Values(FunctionCase{"to_number('1.5')", "1.5"},
-                      FunctionCase{"to_number('1,5')", "1.5", Nls::Brazil},
-                      FunctionCase{"to_number(' -12 ')", "-12"}, FunctionCase{"to_number('1e3')", "1000"},
-                      FunctionCase{"to_number('1.234,5', '9G999D9')", "1234.5", Nls::Brazil},
-                      FunctionCase{"to_number('1,234.5', '9,999.9')", "1234.5"},
-                      FunctionCase{"to_number(7)", "7"}, FunctionCase{"to_number('')", "null"},
-                      FunctionCase{"to_number('000123')", "123"}, FunctionCase{"to_number('-45')", "-45"},
-                      FunctionCase{"to_number('+5')", "5"},
-                      FunctionCase{"to_number('123456789012345')", "123456789012345"},
-                      FunctionCase{"to_number('1234567890123456')", "1.23456789012346e+15"},
-                      FunctionCase{"to_number('12', '99')", "12"}));
+    ::testing::Values(
+        FunctionCase{"to_number('1.5')", "1.5"}, FunctionCase{"to_number('1,5')", "1.5", Nls::Brazil},
+        FunctionCase{"to_number(' -12 ')", "-12"}, FunctionCase{"to_number('1e3')", "1000"},
+        FunctionCase{"to_number('1.234,5', '9G999D9')", "1234.5", Nls::Brazil},
+        FunctionCase{"to_number('1,234.5', '9,999.9')", "1234.5"}, FunctionCase{"to_number(7)", "7"},
+        FunctionCase{"to_number('')", "null"}, FunctionCase{"to_number('000123')", "123"},
+        FunctionCase{"to_number('-45')", "-45"}, FunctionCase{"to_number('+5')", "5"},
+        FunctionCase{"to_number('123456789012345')", "123456789012345"},
+        FunctionCase{"to_number('1234567890123456')", "1.23456789012346e+15"},
+        FunctionCase{"to_number('12', '99')", "12"}, FunctionCase{"to_number('-0.25')", "-0.25"},
+        FunctionCase{"to_number('60,62')", "60.62", Nls::Brazil},
+        FunctionCase{"to_number('60.62')", "60.62", Nls::Brazil}, FunctionCase{"to_number('5.')", "5"},
+        FunctionCase{"to_number('.5')", "0.5"},
+        FunctionCase{"to_number('12345678901234567890.5')", "1.23456789012346e+19"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ToDate, Functions,

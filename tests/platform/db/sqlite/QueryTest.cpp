@@ -129,6 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "and 300 and m.codigo_material in (select x.codigo_material from norva_mat.material x "
                   "where x.codigo_grupo = m.codigo_grupo and x.preco > 0.5) order by 1",
                   "100"},
+        QueryCase{"correlated EXISTS asked again for the same group",
+                  "select m.codigo_material from norva_mat.material m where exists (select 1 from "
+                  "norva_mat.material x where x.codigo_grupo = m.codigo_grupo and x.preco > 2) order by 1",
+                  "100;200"},
+        QueryCase{"correlated NOT EXISTS asked again for the same group",
+                  "select m.codigo_material from norva_mat.material m where not exists (select 1 from "
+                  "norva_mat.material x where x.codigo_grupo = m.codigo_grupo and x.preco > 2) order by 1",
+                  "99;300"},
+        QueryCase{"correlated EXISTS on a null value and on a union",
+                  "select m.codigo_material, case when exists (select 1 from dual where 1 = 0 union all "
+                  "select 1 from norva_mat.material x where x.preco = m.preco and x.codigo_material <> 0) "
+                  "then 's' else 'n' end from norva_mat.material m order by 1",
+                  "99,s;100,s;200,s;300,n"},
         QueryCase{"date literal", "select date '2023-03-15' from dual", "45000"},
         QueryCase{"date arithmetic", "select trunc(sysdate) - 1, sysdate + 0.25 from dual", "44999,45001"},
         QueryCase{"schema.table.column",
@@ -164,6 +177,28 @@ TEST_F(SqliteTest, KindOfGroupTestWithGuardedDualBranch) {
   };
   EXPECT_EQ(count("T"), QStringLiteral("4"));
   EXPECT_EQ(count("P"), QStringLiteral("2"));  // the two materials of Duplo's group
+}
+
+// The kept answers of a correlated EXISTS hold for one run: the same text run again reads
+// the data as it is then.
+TEST_F(SqliteTest, KeptExistsAnswersHoldForOneRunOnly) {
+  const QString sql = QStringLiteral(
+      "select count(*) from norva_mat.almoxarifado a, norva_mat.material m where exists (select 1 from "
+      "norva.clausula_in c where c.chave = 9 and c.numero = a.codigo_almoxarifado)");
+  EXPECT_EQ(Text(value(sql)), QStringLiteral("0"));
+  run(QStringLiteral("insert into norva.clausula_in (chave, numero) values (9, 10)"));
+  EXPECT_EQ(Text(value(sql)), QStringLiteral("4"));
+  run(QStringLiteral("insert into norva.clausula_in (chave, numero) values (9, 20)"));
+  EXPECT_EQ(Text(value(sql)), QStringLiteral("8"));
+  run(QStringLiteral("delete norva.clausula_in where chave = 9"));
+  EXPECT_EQ(Text(value(sql)), QStringLiteral("0"));
+}
+
+TEST_F(SqliteTest, AKeptExistsStillFailsAsItsSubqueryFails) {
+  const QString sql = QStringLiteral(
+      "select count(*) from norva_mat.material m where exists (select 1 from norva.dual d where "
+      "to_number(m.descricao) = 1)");
+  EXPECT_TRUE(error(sql).startsWith(QLatin1String("ORA-01722"))) << error(sql).toStdString();
 }
 
 // Conversions read the session's settings: worked out once per run, never once per
