@@ -231,12 +231,6 @@ QString coercion(const QString& declaredType) {
   return QString();
 }
 
-bool isSubquery(const Node& node) {
-  if (node.kind != Node::Kind::Parens) return false;
-  const int first = NextSignificant(node.children, 0);
-  return first >= 0 && (node.children[first].isWord(u"SELECT") || node.children[first].isWord(u"WITH"));
-}
-
 // An aggregate call in nodes[first..last], outside subqueries and window functions.
 bool containsAggregate(const Nodes& nodes, int first, int last) {
   static const QStringList aggregates = {
@@ -253,7 +247,7 @@ bool containsAggregate(const Nodes& nodes, int first, int last) {
         return true;
       }
     }
-    if ((n.kind == Node::Kind::Parens && !isSubquery(n)) || n.kind == Node::Kind::Case) {
+    if ((n.kind == Node::Kind::Parens && !IsSubquery(n)) || n.kind == Node::Kind::Case) {
       if (containsAggregate(n.children, 0, int(n.children.size()) - 1)) return true;
     }
   }

@@ -138,61 +138,86 @@ bool endsFromClause(const Node& node) {
          node.isWord(u"WINDOW");
 }
 
-// The aliases a translated subquery gives its tables, at any depth.
-void declaredAliases(const Nodes& nodes, QSet<QString>& aliases) {
+bool isSetOperator(const Node& node) {
+  return node.isWord(u"UNION") || node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") ||
+         node.isWord(u"MINUS");
+}
+
+// The aliases one SELECT (nodes[first..last)) gives its tables in its own FROM clause.
+QSet<QString> aliasesOfSelect(const Nodes& nodes, int first, int last) {
+  QSet<QString> aliases;
   bool from = false;
-  for (int k = 0; k < int(nodes.size()); ++k) {
+  for (int k = first; k < last; ++k) {
     const Node& n = nodes[k];
     if (!n.significant()) continue;
-    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) declaredAliases(n.children, aliases);
     if (n.isWord(u"FROM") || n.isWord(u"JOIN")) from = true;
     if (endsFromClause(n)) from = false;
     if (!from || !declaresAlias(nodes, k)) continue;
     if (n.isName()) aliases.insert(n.name());
     if (isWrittenAlias(n)) aliases.insert(n.token.text.trimmed());
   }
+  return aliases;
 }
 
 // The columns a translated subquery reads from the level around it (`outer`), as
 // alias.column; false when its text leaves that in doubt: a name without its alias, an
-// alias of neither level, text the adapter wrote from other parts.
-bool outerColumns(const Nodes& nodes, const QSet<QString>& own, const QSet<QString>& outer,
+// alias of no level in sight, text the adapter wrote from other parts. `visible` holds the
+// aliases of the subquery's own enclosing SELECTs; each SELECT of a UNION sees its own.
+bool outerColumns(const Nodes& nodes, const QSet<QString>& visible, const QSet<QString>& outer,
                   QStringList& columns) {
-  for (int k = 0; k < int(nodes.size()); ++k) {
-    const Node& n = nodes[k];
-    if (!n.significant()) continue;
-    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) {
-      if (!outerColumns(n.children, own, outer, columns)) return false;
-      continue;
-    }
-    if (n.kind == Node::Kind::Raw) {
-      if (isTableName(n) || isWrittenAlias(n) || n.token.text == QLatin1String("SYSDATE()")) continue;
+  int first = 0;
+  for (int end = 0; end <= int(nodes.size()); ++end) {
+    if (end < int(nodes.size()) && !isSetOperator(nodes[end])) continue;
+    const QSet<QString> own = aliasesOfSelect(nodes, first, end);
+    const QSet<QString> seen = visible + own;
+    bool from = false;
+    for (int k = first; k < end; ++k) {
+      const Node& n = nodes[k];
+      if (!n.significant()) continue;
+      if (n.isWord(u"FROM") || n.isWord(u"JOIN")) from = true;
+      if (endsFromClause(n)) from = false;
+      if (n.kind == Node::Kind::Parens && from && IsSubquery(n)) {
+        // A subquery in FROM sees none of the names around it: all it reads is its own.
+        if (!outerColumns(n.children, {}, {}, columns)) return false;
+        continue;
+      }
+      if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) {
+        if (!outerColumns(n.children, seen, outer, columns)) return false;
+        continue;
+      }
+      if (n.kind == Node::Kind::Raw) {
+        if (isTableName(n) || isWrittenAlias(n) || n.token.text == QLatin1String("SYSDATE()")) continue;
+        return false;
+      }
+      if (!n.isName()) continue;
+      const int next = NextSignificant(nodes, k + 1);
+      if (next >= 0 && nodes[next].isSymbol(u".")) {
+        const int column = NextSignificant(nodes, next + 1);
+        if (column < 0 || !nodes[column].isName()) return false;
+        const int after = NextSignificant(nodes, column + 1);
+        if (after >= 0 && (nodes[after].isSymbol(u".") || nodes[after].kind == Node::Kind::Parens))
+          return false;
+        if (!seen.contains(n.name())) {
+          if (!outer.contains(n.name())) return false;
+          const QString reference = RenderCompact(nodes, k, column);
+          if (!columns.contains(reference)) columns << reference;
+        }
+        k = column;
+        continue;
+      }
+      if (n.isToken(TokenKind::Word) && (IsKeyword(n.token.text) || n.isWord(u"NULL"))) continue;
+      if (n.isToken(TokenKind::Word) && next >= 0 && nodes[next].kind == Node::Kind::Parens)
+        continue;  // a call
+      if (own.contains(n.name()) && declaresAlias(nodes, k)) continue;
       return false;
     }
-    if (!n.isName()) continue;
-    const int next = NextSignificant(nodes, k + 1);
-    if (next >= 0 && nodes[next].isSymbol(u".")) {
-      const int column = NextSignificant(nodes, next + 1);
-      if (column < 0 || !nodes[column].isName()) return false;
-      const int after = NextSignificant(nodes, column + 1);
-      if (after >= 0 && (nodes[after].isSymbol(u".") || nodes[after].kind == Node::Kind::Parens))
-        return false;
-      if (!own.contains(n.name())) {
-        if (!outer.contains(n.name())) return false;
-        const QString reference = RenderCompact(nodes, k, column);
-        if (!columns.contains(reference)) columns << reference;
-      }
-      k = column;
-      continue;
-    }
-    if (n.isToken(TokenKind::Word) && (IsKeyword(n.token.text) || n.isWord(u"NULL"))) continue;
-    if (n.isToken(TokenKind::Word) && next >= 0 && nodes[next].kind == Node::Kind::Parens)
-      continue;  // a call
-    if (own.contains(n.name()) && declaresAlias(nodes, k)) continue;
-    return false;
+    first = end + 1;
   }
   return true;
 }
+
+// A subquery reading more columns of the row at hand than this is asked row by row.
+constexpr int kMostKeptColumns = 8;
 
 // The words that end a WHERE clause at its level.
 bool endsWhere(const Node& node) {
@@ -494,17 +519,20 @@ int QueryRewriter::parens(Nodes& seq, int i, const Scope& scope) {
 // text cannot vouch for is left as written.
 int QueryRewriter::memoizedExists(Nodes& seq, int exists, int i, const Scope& scope) {
   const Nodes& inner = seq[i].children;
-  QSet<QString> own;
-  declaredAliases(inner, own);
-  if (own.intersects(scope.aliases)) return i;
   QStringList keys;
-  if (!outerColumns(inner, own, scope.aliases, keys) || keys.isEmpty() || keys.size() > 8) return i;
+  if (!outerColumns(inner, {}, scope.aliases, keys) || keys.isEmpty() || keys.size() > kMostKeptColumns) {
+    return i;
+  }
+  return replaceRange(seq, exists, i,
+                      Node::raw(keptAnswer(QStringLiteral("EXISTS ") + Render(seq[i]), keys)));
+}
+
+// `exists`, asked through the answers kept for this run by the values of `keys`.
+QString QueryRewriter::keptAnswer(const QString& exists, const QStringList& keys) {
   const QString lookup =
       QStringLiteral("%1, %2, %3").arg(runBind(), QString::number(memoIds_++), keys.join(u", "));
-  const QString memoized =
-      QStringLiteral("CASE ORA$MEMO_GET(%1) WHEN 1 THEN 1 WHEN 0 THEN 0 ELSE ORA$MEMO_PUT(%1, EXISTS %2) END")
-          .arg(lookup, Render(seq[i]));
-  return replaceRange(seq, exists, i, Node::raw(memoized));
+  return QStringLiteral("CASE ORA$MEMO_GET(%1) WHEN 1 THEN 1 WHEN 0 THEN 0 ELSE ORA$MEMO_PUT(%1, %2) END")
+      .arg(lookup, exists);
 }
 
 QString QueryRewriter::runBind() {
@@ -577,6 +605,11 @@ int QueryRewriter::existsForCorrelatedIn(Nodes& seq, int i, const Scope& scope) 
   }
   const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM (%1) ORA$IN WHERE ORA$IN.%2 = %3)")
                              .arg(Render(inner), name, operand);
+  // Its answer depends on the operand and on what the subquery reads from this level.
+  QStringList keys{operand};
+  if (memoize_ && outerColumns(inner, {}, scope.aliases, keys) && keys.size() <= kMostKeptColumns) {
+    return replaceRange(seq, first, i, Node::raw(keptAnswer(exists, keys)));
+  }
   return replaceRange(seq, first, i, Node::raw(exists));
 }
 

@@ -39,6 +39,7 @@ class QueryRewriter {
   int parens(Nodes& seq, int i, const Scope& scope);
   int existsForCorrelatedIn(Nodes& seq, int i, const Scope& scope);
   int memoizedExists(Nodes& seq, int exists, int i, const Scope& scope);
+  QString keptAnswer(const QString& exists, const QStringList& keys);
   QString runBind();
   int tableReference(Nodes& seq, int i, Scope& scope);
   int tableFunction(Nodes& seq, int i, int args);

@@ -169,4 +169,10 @@ bool IsKeyword(const QString& word) {
   return keywords.contains(word);
 }
 
+bool IsSubquery(const Node& node) {
+  if (node.kind != Node::Kind::Parens) return false;
+  const int first = NextSignificant(node.children, 0);
+  return first >= 0 && (node.children[first].isWord(u"SELECT") || node.children[first].isWord(u"WITH"));
+}
+
 }  // namespace db::sqlite

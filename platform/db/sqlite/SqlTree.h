@@ -58,6 +58,9 @@ std::vector<NodeRange> SplitList(const Nodes& nodes, int from, int to);
 int NextSignificant(const Nodes& nodes, int from);
 int PrevSignificant(const Nodes& nodes, int before);
 
+// Brackets holding a query: ( SELECT ... ) or ( WITH ... ).
+bool IsSubquery(const Node& node);
+
 // SQL words that never name a column or function (they end operands and names).
 bool IsKeyword(const QString& upperWord);
 

@@ -187,6 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         ExistsCase{"delete norva.clausula_in c where exists (select 1 from norva_fis.empresa e "
                    "where e.codigo_empresa = c.numero)",
+                   ""},
+        ExistsCase{"select 1 from norva_fis.empresa e where e.codigo_empresa in (select c.numero from "
+                   "norva.clausula_in c where c.chave = e.codigo_empresa)",
+                   "E.CODIGO_EMPRESA"},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from norva.clausula_in e "
+                   "where e.numero = 1 union all select 1 from norva.dual d where d.dummy = e.razao_social)",
+                   "E.RAZAO_SOCIAL"},
+        ExistsCase{"select 1 from norva_fis.empresa e where exists (select 1 from (select 1 x from "
+                   "norva.clausula_in c where c.numero = e.codigo_empresa) q)",
                    ""}));
 
 TEST_F(DialectText, GuardsAPlainScalarSubqueryWithoutAWindow) {
