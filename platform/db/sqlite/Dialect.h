@@ -10,7 +10,9 @@
 // zero, no integer division), DECODE (as CASE, evaluated lazily), DELETE without FROM, TABLE(f(...)), MINUS,
 // ORDER BY null placement (last when ascending), scalar subqueries (ORA-01427 on a second row), values
 // written into NUMBER/DATE/text columns (converted under the session NLS); bind variables
-// become numbered parameters.
+// become numbered parameters. For speed, with the same rows: a correlated `column IN
+// (subquery)` joined by AND in WHERE becomes EXISTS, and a correlated EXISTS of a query keeps
+// its answers for the run by the outer columns it reads (SubqueryMemo, hidden bind ORA$RUN).
 #include "platform/db/sqlite/OracleErrors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
