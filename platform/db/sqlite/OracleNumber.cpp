@@ -164,10 +164,6 @@ struct DigitBuffer {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // A value already on the grid of `places` decimals (most money amounts) rounds to itself:
 // when value * 10^places is a whole k of at most 15 digits and k / 10^places gives the
 // value back, the value is the double nearest k/10^places, and its shortest decimal has

@@ -74,20 +74,6 @@ int replaceRange(Nodes& seq, int first, int last, Node node) {
   return first;
 }
 
-// The aliases a translated subquery gives its own tables: the name after a table (a quoted
-// name once translated) or after a bracketed subquery.
-void collectAliases(const Nodes& nodes, QSet<QString>& aliases) {
-  for (int k = 0; k < int(nodes.size()); ++k) {
-    const Node& n = nodes[k];
-    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) collectAliases(n.children, aliases);
-    const int prev = PrevSignificant(nodes, k);
-    if (n.isName() && prev >= 0 &&
-        (nodes[prev].isToken(TokenKind::QuotedName) || nodes[prev].kind == Node::Kind::Parens)) {
-      aliases.insert(n.name());
-    }
-  }
-}
-
 bool namesColumnOf(const Nodes& nodes, const QSet<QString>& aliases) {
   for (int k = 0; k < int(nodes.size()); ++k) {
     const Node& n = nodes[k];
@@ -100,15 +86,6 @@ bool namesColumnOf(const Nodes& nodes, const QSet<QString>& aliases) {
     if (dot >= 0 && nodes[dot].isSymbol(u".")) return true;
   }
   return false;
-}
-
-// Whether a subquery names a column of a table of the level around it (alias.column), at
-// any depth. An alias the subquery declares itself hides the outer one.
-bool readsTableOf(const Nodes& subquery, QSet<QString> outerAliases) {
-  QSet<QString> own;
-  collectAliases(subquery, own);
-  outerAliases.subtract(own);
-  return !outerAliases.isEmpty() && namesColumnOf(subquery, outerAliases);
 }
 
 // A table as the adapter writes it: its quoted SQLite name.
@@ -157,6 +134,23 @@ QSet<QString> aliasesOfSelect(const Nodes& nodes, int first, int last) {
     if (isWrittenAlias(n)) aliases.insert(n.token.text.trimmed());
   }
   return aliases;
+}
+
+// The aliases a translated subquery gives its tables, in every SELECT at any depth.
+void collectAliases(const Nodes& nodes, QSet<QString>& aliases) {
+  aliases += aliasesOfSelect(nodes, 0, int(nodes.size()));
+  for (const Node& n : nodes) {
+    if (n.kind == Node::Kind::Parens || n.kind == Node::Kind::Case) collectAliases(n.children, aliases);
+  }
+}
+
+// Whether a subquery names a column of a table of the level around it (alias.column), at
+// any depth. An alias the subquery declares itself hides the outer one.
+bool readsTableOf(const Nodes& subquery, QSet<QString> outerAliases) {
+  QSet<QString> own;
+  collectAliases(subquery, own);
+  outerAliases.subtract(own);
+  return !outerAliases.isEmpty() && namesColumnOf(subquery, outerAliases);
 }
 
 // The columns a translated subquery reads from the level around it (`outer`), as

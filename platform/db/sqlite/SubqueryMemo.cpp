@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/SubqueryMemo.h"
 
+#include <sqlite3.h>
+
 #include <limits>
 #include <set>
 

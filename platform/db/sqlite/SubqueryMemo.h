@@ -10,13 +10,13 @@
 // run's rows all come from one read of the database. Memory stays bounded: a few runs are
 // kept, each subquery keeps a limited number of answers, and one whose values hardly ever
 // repeat stops keeping them.
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+struct sqlite3_value;
 
 namespace db::sqlite {
 

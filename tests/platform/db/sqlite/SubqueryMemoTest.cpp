@@ -1,6 +1,8 @@
 // The kept answers of correlated EXISTS: by exact values, per run, within their bounds.
 #include "platform/db/sqlite/SubqueryMemo.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
