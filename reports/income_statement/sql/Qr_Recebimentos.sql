@@ -1,6 +1,7 @@
 /* Acréscimos recebidos de clientes e descontos e abatimentos concedidos a eles.
    rec: os recebimentos do período somados por título; inst: os abatimentos de cada título,
-   somados uma vez por título, por mais recebimentos que ele tenha no período.
+   somados uma vez por título, por mais recebimentos que ele tenha no período, e só no período
+   do seu primeiro recebimento: meses somados dão o ano.
    O último dia do período e a data base contam inteiros, a qualquer hora (data < dia + 1). */
 select nvl(sum(acrescimo),0) acrescimo,
        nvl(sum(desconto),0) + nvl(sum(abatimento),0) desconto
@@ -81,12 +82,12 @@ select nvl(sum(acrescimo),0) acrescimo,
                         and t.data_baixa_perda is null
                         and i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                         /* O abatimento já tomado como desconto de um recebimento não conta duas vezes.
+                           Valem os recebimentos do título de qualquer data, para que a decisão
+                           seja a mesma em todo período.
                            O complemento só é lido como número nas instruções de abatimento. */
                         and not exists (select 1
                                           from norva_fin.recebimento_titulo r
                                          where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                                           and r.data >= :data_inicial
-                                           and r.data < :data_final + 1
                                            and nvl(r.desconto1, 0) + nvl(r.desconto2, 0) =
                                                to_number(case when i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                                                               then i.complemento end)
@@ -94,8 +95,6 @@ select nvl(sum(acrescimo),0) acrescimo,
                                         select 1
                                           from norva_fin.recebimento_titulo_cheque r
                                          where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                                           and r.data >= :data_inicial
-                                           and r.data < :data_final + 1
                                            and nvl(r.desconto1, 0) + nvl(r.desconto2, 0) =
                                                to_number(case when i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                                                               then i.complemento end)
@@ -103,8 +102,6 @@ select nvl(sum(acrescimo),0) acrescimo,
                                         select 1
                                           from norva_fin.recebimento_fatura r
                                          where r.sequencial_titulo_receber = t.sequencial_titulo_receber
-                                           and r.data >= :data_inicial
-                                           and r.data < :data_final + 1
                                            and nvl(r.desconto1, 0) + nvl(r.desconto2, 0) =
                                                to_number(case when i.codigo_instrucao_cobranca in (p.instrucao_integral_deposito, p.codigo_instrucao_integral)
                                                               then i.complemento end))
@@ -128,5 +125,26 @@ select nvl(sum(acrescimo),0) acrescimo,
                         and t.data_baixa_perda is null
                         and i.codigo_instrucao_cobranca not in (nvl(p.instrucao_integral_deposito,0), nvl(p.codigo_instrucao_integral,0))
                         and ic.campo_modificacao = 'A') inst
+              /* Só no período do primeiro recebimento do título: nenhum recebimento lido pelo
+                 demonstrativo (até a data base, nos tipos de baixa aceitos) antes do início. */
+              where not exists (select 1
+                                  from norva_fin.recebimento_titulo r
+                                 where r.sequencial_titulo_receber = inst.sequencial_titulo_receber
+                                   and r.data < :data_base + 1
+                                   and r.data < :data_inicial
+                                union all
+                                select 1
+                                  from norva_fin.recebimento_titulo_cheque r
+                                 where r.sequencial_titulo_receber = inst.sequencial_titulo_receber
+                                   and r.data < :data_base + 1
+                                   and r.data < :data_inicial
+                                union all
+                                select 1
+                                  from norva_fin.recebimento_fatura r
+                                  join norva_fin.tipo_baixa b on b.codigo_tipo_baixa = r.codigo_tipo_baixa
+                                 where r.sequencial_titulo_receber = inst.sequencial_titulo_receber
+                                   and b.tipo in ('D', 'F', 'N')
+                                   and r.data < :data_base + 1
+                                   and r.data < :data_inicial)
               group by inst.sequencial_titulo_receber) inst
     on inst.sequencial_titulo_receber = rec.sequencial_titulo_receber

@@ -155,6 +155,66 @@ TEST_F(StatementsTest, AbatementsCountOncePerTitleAndNotWhenAlreadyTakenAsDiscou
   EXPECT_NEAR(result.second, 155 + 80 + 70 + 70, 1e-9);
 }
 
+TEST_F(StatementsTest, AbatementsCountInThePeriodOfTheTitlesFirstReceipt) {
+  // Title 1: partial abatement of 150, received on 10/03 (discount 5) and 10/04 (7).
+  Add(Receivable{.titulo = 1});
+  Instruction(1, 13, Day(2023, 3, 2), "150,00");
+  Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 1, .data = Day(2023, 3, 10), .desconto1 = 5});
+  Add(Receipt{.source = ReceiptSource::Cheque, .titulo = 1, .data = Day(2023, 4, 10), .desconto1 = 7});
+  // Title 2: full abatement of 80, taken as the discount of its second receipt, in April: it
+  // never counts as an abatement, not even in March.
+  Add(Receivable{.titulo = 2});
+  Instruction(2, 12, Day(2023, 3, 1), "80,00");
+  Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 2, .data = Day(2023, 3, 20), .desconto1 = 1});
+  Add(Receipt{.source = ReceiptSource::Fatura,
+              .titulo = 2,
+              .data = Day(2023, 4, 20),
+              .desconto1 = 80,
+              .tipoBaixa = 2});
+  // Title 3: partial abatement of 60, first received on 15/02, again on 15/03 (discount 2).
+  Add(Receivable{.titulo = 3});
+  Instruction(3, 13, Day(2023, 2, 1), "60,00");
+  Add(Receipt{.source = ReceiptSource::Fatura, .titulo = 3, .data = Day(2023, 2, 15), .tipoBaixa = 1});
+  Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 3, .data = Day(2023, 3, 15), .desconto1 = 2});
+  // Title 4: partial abatement of 40; settled in part on 15/02 by a linked invoice, which the
+  // statement does not read, and received at 15:10 of 31/03: March holds its first receipt.
+  Add(Receivable{.titulo = 4});
+  Instruction(4, 13, Day(2023, 2, 1), "40,00");
+  Add(Receipt{.source = ReceiptSource::Fatura, .titulo = 4, .data = Day(2023, 2, 15), .tipoBaixa = 4});
+  Add(Receipt{.source = ReceiptSource::Titulo, .titulo = 4, .data = Day(2023, 3, 31, 15, 10)});
+
+  struct Case {
+    const char* what;
+    double from, to, dataBase;
+    double desconto;
+  };
+  const double february = Day(2023, 2, 1), march = Day(2023, 3, 1), april = Day(2023, 4, 1);
+  const double endFebruary = Day(2023, 2, 28), endMarch = Day(2023, 3, 31), endApril = Day(2023, 4, 30);
+  const double base = Day(2023, 4, 30), baseMarch = Day(2023, 3, 31);
+  const Case cases[] = {
+      {"fevereiro: o primeiro recebimento do título 3", february, endFebruary, base, 60},
+      {"março: títulos 1 e 4; o 3 foi recebido antes; o 2 já tomado como desconto", march, endMarch, base,
+       5 + 150 + 1 + 2 + 40},
+      {"abril: só os descontos", april, endApril, base, 7 + 80},
+      {"março e abril: a soma dos dois meses", march, endApril, base, 5 + 150 + 1 + 2 + 40 + 7 + 80},
+      {"fevereiro a abril: a soma dos três meses", february, endApril, base,
+       60 + 5 + 150 + 1 + 2 + 40 + 7 + 80},
+      {"março, data base 31/03: o recebimento de março decide", march, endMarch, baseMarch,
+       5 + 150 + 1 + 2 + 40},
+      {"abril, data base 31/03: nenhum recebimento lido", april, endApril, baseMarch, 0},
+      {"março e abril, data base 31/03: o mesmo que março", march, endApril, baseMarch, 5 + 150 + 1 + 2 + 40},
+      {"março, data base 12/03: só o título 1", march, endMarch, Day(2023, 3, 12), 5 + 150},
+  };
+  for (const Case& c : cases) {
+    RunParameters parameters;
+    parameters.dataInicial = c.from;
+    parameters.dataFinal = c.to;
+    parameters.dataBase = c.dataBase;
+    Run(parameters);
+    EXPECT_NEAR(Receipts(*chain_).second, c.desconto, 1e-9) << c.what;
+  }
+}
+
 TEST_F(StatementsTest, SupplierSurchargesAndDiscountsTruncatedToCents) {
   Add(Payable{.titulo = 1,
               .valor = 100,
