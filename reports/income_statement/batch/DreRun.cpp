@@ -276,8 +276,8 @@ void Run::refuseUnknownCodes() {
       // The statement leaves out expense accounts by code; the window's search offers the
       // accounting accounts, whose numbers are those codes.
       {&o_.excludeAccounts,
-       "select 1 from norva.dual where exists (select 1 from norva_ger.empenho where codigo_empenho = "
-       ":codigo) "
+       "select 1 from norva.dual "
+       "where exists (select 1 from norva_ger.empenho where codigo_empenho = :codigo) "
        "or exists (select 1 from norva_fis.conta_contabil where conta = :codigo)",
        "Conta contábil %1 não cadastrada (opção --exclude-accounts)."},
       {&o_.excludeGroups, "select 1 from norva_mat.grupo where codigo_grupo = :codigo",
