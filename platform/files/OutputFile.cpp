@@ -1,6 +1,7 @@
 #include "platform/files/OutputFile.h"
 
 #include "platform/db/sqlite/FileName.h"
+#include "platform/files/FolderLock.h"
 #include "platform/files/OutputError.h"
 #include "platform/files/SignalRemoval.h"
 
@@ -313,10 +314,17 @@ void OutputFile::Publish() {
   if (::fsync(folder_) != 0 && errno != EINVAL) RaiseWriteError(named_, SystemErrorText(errno));
 }
 
-void PublishTogether(const std::vector<OutputFile*>& outputs) {
+void PublishTogether(const std::vector<OutputFile*>& outputs, std::chrono::milliseconds wait) {
   for (OutputFile* output : outputs) output->Finish();
-  for (OutputFile* output : outputs)
-    if (output->IsStream()) output->Publish();
+  std::vector<LockedFolder> folders;
+  for (OutputFile* output : outputs) {
+    if (output->IsStream())
+      output->Publish();
+    else if (!output->published_)
+      folders.push_back({output->folder_, FolderOf(output->target_.path)});
+  }
+  // Held for the renames only: the content is complete and on the disk already.
+  const FolderLock lock(folders, wait);
   for (OutputFile* output : outputs)
     if (!output->IsStream()) output->Publish();
 }

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,17 @@ class QIODevice;
 
 namespace files {
 
+class OutputFile;
 class SignalRemoval;
+
+// How long publishing a set waits for another run publishing into the same folder.
+constexpr std::chrono::milliseconds kPublishWait(30000);
+
+// Publishes several outputs of one run as a set: every one is finished first, and none
+// replaces its target unless all are complete. Streams are filled before the renames.
+// The renames happen under a lock on the targets' folders (FolderLock), waiting up to
+// `wait` for another run, so two runs writing the same files leave one run's set whole.
+void PublishTogether(const std::vector<OutputFile*>& outputs, std::chrono::milliseconds wait = kPublishWait);
 
 struct OutputOptions {
   // false: the target must not exist, and is never replaced should it appear meanwhile.
@@ -66,6 +77,7 @@ class OutputFile {
   }
 
  private:
+  friend void PublishTogether(const std::vector<OutputFile*>& outputs, std::chrono::milliseconds wait);
   class CheckedDevice;
   void writeAll(int descriptor, QByteArrayView bytes);
   void sweepStale() const;
@@ -86,9 +98,5 @@ class OutputFile {
   bool finished_ = false;
   bool published_ = false;
 };
-
-// Publishes several outputs of one run as a set: every one is finished first, and none
-// replaces its target unless all are complete. Streams are filled before the renames.
-void PublishTogether(const std::vector<OutputFile*>& outputs);
 
 }  // namespace files

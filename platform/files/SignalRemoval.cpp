@@ -12,7 +12,11 @@ namespace files {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// The signals that end a process by default: sent (an interrupt, a closed terminal or
+// pipe, a resource limit reached) or raised by a failure of the process itself (an
+// abort, a crash).
+constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE, SIGQUIT, SIGXCPU,
+                            SIGXFSZ, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 constexpr int kSlots = 64;
 
@@ -44,7 +48,9 @@ extern "C" void removeAndGoOn(int signalNumber) {
   for (int i = 0; i < kSignalCount; ++i) {
     if (kSignals[i] != signalNumber) continue;
     ::sigaction(signalNumber, &r.saved[i], nullptr);
-    ::raise(signalNumber);  // delivered with the previous handling once this one returns
+    // Delivered with the previous handling once this one returns; a crash signal raised by
+    // a faulting instruction comes back with it too.
+    ::raise(signalNumber);
   }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/db/sqlite/FileName.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace db::sqlite {
@@ -105,6 +107,17 @@ SqliteFileName::SqliteFileName(const QString& path) {
 
 SqliteFileName::~SqliteFileName() {
   if (folder_ >= 0) ::close(folder_);
+}
+
+QStringList DatabaseCompanionFiles(const QString& path) {
+  QStringList databases{path};
+  char resolved[PATH_MAX];
+  if (::realpath(EncodeFileName(path).constData(), resolved))
+    databases << DecodeFileName(QByteArray(resolved));
+  QStringList companions;
+  for (const QString& database : databases)
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) companions << database + QLatin1String(suffix);
+  return companions;
 }
 
 void InstallFileNameVfs() {

@@ -4,6 +4,7 @@
 // always the one the user named, and names longer than SQLite's own limit still open.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace db::sqlite {
 
@@ -28,6 +29,12 @@ class SqliteFileName {
   int folder_ = -1;
   QByteArray name_;
 };
+
+// The files SQLite keeps beside the database `path` while it works on it: the rollback
+// journal, the write-ahead log and the log's index ("-journal", "-wal", "-shm"), each under
+// the name given and under the database's name with its links resolved, which is the one
+// SQLite uses. Replacing one of them under a live database loses its transactions.
+QStringList DatabaseCompanionFiles(const QString& path);
 
 // Makes SQLite take "/proc/self/fd/N/..." names as they are instead of resolving them
 // back into the long path. Idempotent; every opening of a database file calls it first.

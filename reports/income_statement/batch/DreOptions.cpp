@@ -18,6 +18,9 @@ using sys::ShownValue;
 // of 30/12/1899 and before stands for an empty edit.
 const QDate kFirstDate(1900, 1, 1);
 const QDate kLastDate(9999, 12, 31);
+// Each month of --by-month is a whole run of the statement, its rows kept for the outputs:
+// twenty years of months is a long run already, centuries would never end.
+constexpr int kMostMonths = 240;
 
 QString takeValue(const QStringList& args, qsizetype& i) {
   if (i + 1 >= args.size()) throw EDreUsage(QStringLiteral("a opção %1 exige um valor").arg(args[i]));
@@ -85,6 +88,17 @@ QString date(const QString& option, const QString& text) {
   return given;
 }
 
+// The calendar months the period of the options spans (an empty date is today, as in the
+// window); 0 or less when it ends before it starts, which the window refuses.
+int monthsOfPeriod(const DreOptions& o) {
+  const auto day = [](const QString& text) {
+    return text.isEmpty() ? QDate::currentDate() : QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+  };
+  const QDate from = day(o.from);
+  const QDate to = day(o.to);
+  return (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+}
+
 QChar oneOf(const QString& option, const QString& text, const QString& letters) {
   const QString upper = text.trimmed().toUpper();
   if (upper.size() != 1 || !letters.contains(upper[0])) {
@@ -134,6 +148,11 @@ DreOptions ReadDreArguments(const QStringList& args) {
       o.kind = oneOf(arg, takeValue(args, i), QStringLiteral("PMT"));
     } else if (arg == QLatin1String("--warehouses")) {
       o.warehouses = codeList(arg, takeValue(args, i));
+      // The run needs a warehouse; without the option it takes the company's active ones.
+      if (o.warehouses->isEmpty())
+        throw EDreUsage(
+            QStringLiteral("a opção --warehouses exige ao menos um almoxarifado (sem a opção, "
+                           "são usados todos os almoxarifados ativos da empresa)"));
     } else if (arg == QLatin1String("--categories")) {
       o.categories = codeList(arg, takeValue(args, i));
     } else if (arg == QLatin1String("--exclude-accounts")) {
@@ -175,6 +194,14 @@ DreOptions ParseDreOptions(const QStringList& commandLine) {
     throw EDreUsage(QStringLiteral("informe ao menos uma saída: --pdf, --json ou --xlsx"));
   if (o.byMonth && o.json.isEmpty() && o.xlsx.isEmpty())
     throw EDreUsage(QStringLiteral("a opção --by-month exige --json ou --xlsx"));
+  if (o.byMonth && monthsOfPeriod(o) > kMostMonths) {
+    throw EDreUsage(QStringLiteral("a opção --by-month aceita períodos de até %1 meses (o período de %2 a %3 "
+                                   "tem %4 meses)")
+                        .arg(kMostMonths)
+                        .arg(o.from.isEmpty() ? QStringLiteral("hoje") : o.from,
+                             o.to.isEmpty() ? QStringLiteral("hoje") : o.to)
+                        .arg(monthsOfPeriod(o)));
+  }
   // The window offers the credit option only while the debit option is on.
   if (o.bankCredits && !o.bankDebits)
     throw EDreUsage(QStringLiteral("a opção --bank-credits exige --bank-debits"));
@@ -218,9 +245,11 @@ QString DreUsage() {
       "  --bank-credits            imprime a movimentação bancária crédito (exige --bank-debits)\n"
       "  --by-cost-object          quebra as despesas por objeto de custo\n"
       "  --by-month                acrescenta o demonstrativo de cada mês do período ao --json\n"
-      "                            (\"months\") e ao --xlsx (planilha \"Mensal\"); exige um deles\n"
+      "                            (\"months\") e ao --xlsx (planilha \"Mensal\"); exige um deles e\n"
+      "                            um período de até 240 meses\n"
       "  --options ARQUIVO         lê opções de um arquivo, uma por linha (\"--from 01/01/2026\");\n"
-      "                            # inicia um comentário; as opções informadas depois de\n"
+      "                            # inicia um comentário; um valor entre aspas (\"a #1.pdf\")\n"
+      "                            vale como escrito; as opções informadas depois de\n"
       "                            --options prevalecem sobre as do arquivo\n"
       "  --language 1|2|3          idioma: 1 português (padrão), 2 espanhol, 3 inglês\n"
       "  --pdf ARQUIVO             grava as páginas do relatório em PDF\n"

@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/devices/PdfDevice.h"
 #include "platform/sys/Format.h"
+#include "platform/sys/ShownValue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DateEdit.h"
@@ -134,14 +135,26 @@ struct Outputs {
   }
 };
 
-// An output that would overwrite the database it is computed from; empty when none does.
+// An output that would overwrite the database it is computed from, or one of the files
+// SQLite keeps beside it (replacing the write-ahead log under a live database loses its
+// committed transactions); empty when none does.
 QString outputOnDatabase(const DreOptions& o) {
   const std::pair<const char*, const QString*> outputs[] = {
       {"--json", &o.json}, {"--pdf", &o.pdf}, {"--xlsx", &o.xlsx}};
+  const QStringList companions = db::sqlite::DatabaseCompanionFiles(o.database);
   for (const auto& [option, path] : outputs) {
-    if (!path->isEmpty() && files::IsSameFile(*path, o.database))
+    if (path->isEmpty()) continue;
+    if (files::IsSameFile(*path, o.database))
       return QStringLiteral("A saída %1 '%2' é o próprio banco de dados '%3'; escolha outro arquivo.")
-          .arg(QLatin1String(option), *path, o.database);
+          .arg(QLatin1String(option), sys::ShownValue(*path), sys::ShownValue(o.database));
+    for (const QString& companion : companions) {
+      if (!files::IsSameFile(*path, companion)) continue;
+      return QStringLiteral(
+                 "A saída %1 '%2' é um arquivo auxiliar do banco de dados '%3' (%4, que o SQLite "
+                 "mantém ao lado dele); escolha outro arquivo.")
+          .arg(QLatin1String(option), sys::ShownValue(*path), sys::ShownValue(o.database),
+               companion.mid(companion.lastIndexOf(QLatin1Char('-'))));
+    }
   }
   return {};
 }
@@ -243,22 +256,38 @@ void Run::fillWindow() {
   w.ChkBxQuebrarObjetoCusto->SetChecked(o_.byCostObject);
 }
 
-// A warehouse of another company is taken, as the window takes it; only a code that is
-// no warehouse or no purchase category at all is refused.
+// A warehouse of another company is taken, as the window takes it, and so are an account
+// or a group the searches would not offer; only a code that names no row of its table at
+// all is refused.
 void Run::refuseUnknownCodes() {
-  if (o_.warehouses) {
-    if (const auto code = firstUnknownCode(
-            *o_.warehouses,
-            QStringLiteral("select 1 from norva_mat.almoxarifado where codigo_almoxarifado = :codigo"))) {
-      say(err_, QStringLiteral("Almoxarifado %1 não cadastrado (opção --warehouses).").arg(*code));
+  struct CodeList {
+    const QStringList* codes;
+    const char* existsSql;
+    const char* refusal;  // %1: the code
+  };
+  const QStringList none;
+  const CodeList lists[] = {
+      {o_.warehouses ? &*o_.warehouses : &none,
+       "select 1 from norva_mat.almoxarifado where codigo_almoxarifado = :codigo",
+       "Almoxarifado %1 não cadastrado (opção --warehouses)."},
+      {&o_.categories,
+       "select 1 from norva_mat.categoria_nota_entrada where sequencial_categoria_entrada = :codigo",
+       "Categoria de compra %1 não cadastrada (opção --categories)."},
+      // The statement leaves out expense accounts by code; the window's search offers the
+      // accounting accounts, whose numbers are those codes.
+      {&o_.excludeAccounts,
+       "select 1 from norva.dual "
+       "where exists (select 1 from norva_ger.empenho where codigo_empenho = :codigo) "
+       "or exists (select 1 from norva_fis.conta_contabil where conta = :codigo)",
+       "Conta contábil %1 não cadastrada (opção --exclude-accounts)."},
+      {&o_.excludeGroups, "select 1 from norva_mat.grupo where codigo_grupo = :codigo",
+       "Grupo %1 não cadastrado (opção --exclude-groups)."},
+  };
+  for (const CodeList& list : lists) {
+    if (const auto code = firstUnknownCode(*list.codes, QString::fromUtf8(list.existsSql))) {
+      say(err_, QString::fromUtf8(list.refusal).arg(*code));
       throw ECheckFailed();
     }
-  }
-  if (const auto code =
-          firstUnknownCode(o_.categories, QStringLiteral("select 1 from norva_mat.categoria_nota_entrada "
-                                                         "where sequencial_categoria_entrada = :codigo"))) {
-    say(err_, QStringLiteral("Categoria de compra %1 não cadastrada (opção --categories).").arg(*code));
-    throw ECheckFailed();
   }
 }
 

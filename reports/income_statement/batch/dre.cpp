@@ -28,8 +28,9 @@ void dropRuntimeDirNote(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The window needs a Qt platform but never a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window needs a Qt platform but never a display, whatever platform the environment
+  // names: one with no display there aborts the run, and vnc would open a port to it.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(dropRuntimeDirNote);
 
   QStringList args;

@@ -1,9 +1,12 @@
 // Files written whole or not at all: where a target really is (links, devices, pipes),
 // what a full disk, a failed member of a set and a signal leave behind.
+#include "platform/files/FolderLock.h"
 #include "platform/files/OutputError.h"
 #include "platform/files/OutputFile.h"
 #include "tests/platform/files/SmallDisk.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <thread>
@@ -201,14 +206,107 @@ TEST_F(OutputFileTest, ASetIsPublishedOnlyWhenEveryMemberIsComplete) {
   EXPECT_EQ(read("b.pdf"), QByteArray("antigo b"));
 }
 
+// Another process holds the lock on the folder, as a second run does while it publishes
+// its set there, until the pipe it reads is written to or closed.
+class FolderHolder {
+ public:
+  explicit FolderHolder(const QString& folder) {
+    int locked[2], release[2];
+    if (::pipe(locked) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(locked[0]);
+      ::close(release[1]);
+      const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+      const FolderLock lock({{descriptor, QFile::encodeName(folder)}}, std::chrono::milliseconds(0));
+      char byte = 1;
+      (void)!::write(locked[1], &byte, 1);
+      (void)!::read(release[0], &byte, 1);
+      ::_exit(0);
+    }
+    ::close(locked[1]);
+    ::close(release[0]);
+    char byte = 0;
+    held_ = ::read(locked[0], &byte, 1) == 1;
+    ::close(locked[0]);
+    release_ = release[1];
+  }
+  ~FolderHolder() { Release(); }
+  bool Held() const { return held_; }
+  void Release() {
+    if (release_ < 0) return;
+    ::close(release_);
+    release_ = -1;
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+  }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(OutputFileTest, ASetWaitsForAnotherRunPublishingIntoTheFolder) {
+  QDir(dir_.path()).mkpath("outra");
+  put("a.json", "antigo a");
+  put("outra/b.pdf", "antigo b");
+  OutputFile a(path("a.json"));
+  OutputFile b(path("outra/b.pdf"));
+  a.Write("novo a");
+  b.Write("novo b");
+  FolderHolder other(path("outra"));
+  ASSERT_TRUE(other.Held());
+  std::thread publishing([&] { PublishTogether({&a, &b}, std::chrono::seconds(60)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Neither file of the set is replaced while the other run may be replacing its own.
+  EXPECT_EQ(read("a.json"), QByteArray("antigo a"));
+  EXPECT_EQ(read("outra/b.pdf"), QByteArray("antigo b"));
+  other.Release();
+  publishing.join();
+  EXPECT_EQ(read("a.json"), QByteArray("novo a"));
+  EXPECT_EQ(read("outra/b.pdf"), QByteArray("novo b"));
+  EXPECT_EQ(entries(), QStringList({"a.json", "outra"}));
+}
+
+TEST_F(OutputFileTest, ARunThatWaitsTooLongSaysAnotherOneIsWriting) {
+  put("a.json", "antigo a");
+  OutputFile a(path("a.json"));
+  a.Write("novo a");
+  FolderHolder other(dir_.path());
+  ASSERT_TRUE(other.Held());
+  EXPECT_EQ(failure([&] { PublishTogether({&a}, std::chrono::milliseconds(100)); }),
+            QStringLiteral("Outra execução está gravando arquivos na pasta '%1'; tente novamente quando ela "
+                           "terminar.")
+                .arg(dir_.path()));
+  EXPECT_EQ(read("a.json"), QByteArray("antigo a"));
+}
+
+// The outputs of one set in one folder share its lock, under any of the folder's names.
+TEST_F(OutputFileTest, ASetInOneFolderTakesItsLockOnce) {
+  link(dir_.path(), "aqui");
+  OutputFile a(path("a.json"));
+  OutputFile b(path("aqui/b.pdf"));
+  a.Write("a");
+  b.Write("b");
+  PublishTogether({&a, &b}, std::chrono::milliseconds(0));
+  EXPECT_EQ(read("a.json"), QByteArray("a"));
+  EXPECT_EQ(read("b.pdf"), QByteArray("b"));
+}
+
 TEST_F(OutputFileTest, ASignalRemovesTheTemporaryFiles) {
-  for (const int signalNumber : {SIGINT, SIGTERM}) {
+  // Sent from outside, or the process's own failure: an abort (a fatal error of the
+  // toolkit) and a crash.
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGQUIT, SIGABRT, SIGSEGV}) {
     SCOPED_TRACE(signalNumber);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
       OutputFile file(path("interrompido.pdf"));
       file.Write("metade");
+      if (signalNumber == SIGABRT) std::abort();
       ::raise(signalNumber);
       ::_exit(0);  // not reached: the signal ends the process
     }

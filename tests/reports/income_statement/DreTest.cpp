@@ -97,6 +97,8 @@ TEST_P(DreRefusalTest, SaysWhyAndLeavesNothing) {
       dre(refusal.args + QStringList{"--json", path("out.json")}, {},
           refusal.user ? std::optional<QString>(QString::fromUtf8(refusal.user)) : std::nullopt);
   EXPECT_LT(result.err.size(), 2000) << "a long value is cut";
+  for (const QChar c : result.err)
+    EXPECT_TRUE(c == QLatin1Char('\n') || c.category() != QChar::Other_Control) << "a value is shown escaped";
   EXPECT_FALSE(result.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << result.err.toStdString();
   EXPECT_EQ(result.exitCode, refusal.exitCode) << result.err.toStdString();
   EXPECT_TRUE(result.err.contains(QString::fromUtf8(refusal.message))) << result.err.toStdString();
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoWarehouse",
                 {"--from", "01/03/2023", "--to", "31/03/2023", "--company", "1", "--warehouses", ""},
                 2,
-                "Atenção! O Almoxarifado deve ser informado!."},
+                "a opção --warehouses exige ao menos um almoxarifado"},
         Refusal{"CompanyNotSeen", DreTest::march({"--company", "3"}), 2, "Empresa 3 não está entre"},
         Refusal{"CompanyZero", DreTest::march({"--company", "0"}), 2, "Empresa 0 não está entre"},
         Refusal{"NoData", DreTest::march({"--kind", "T", "--from", "01/01/2020", "--to", "02/01/2020"}), 3,
@@ -132,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "Almoxarifado 999 não cadastrado (opção --warehouses)."},
         Refusal{"UnknownCategory", DreTest::march({"--categories", "999"}), 2,
                 "Categoria de compra 999 não cadastrada (opção --categories)."},
+        Refusal{"UnknownAccountToLeaveOut", DreTest::march({"--exclude-accounts", "502,99999"}), 2,
+                "Conta contábil 99999 não cadastrada (opção --exclude-accounts)."},
+        Refusal{"UnknownGroupToLeaveOut", DreTest::march({"--family", "1", "--exclude-groups", "200,99999"}),
+                2, "Grupo 99999 não cadastrado (opção --exclude-groups)."},
+        Refusal{"MonthsOfCenturies",
+                DreTest::march({"--from", "01/01/1900", "--to", "31/12/9999", "--by-month"}), 2,
+                "a opção --by-month aceita períodos de até 240 meses (o período de 01/01/1900 a 31/12/9999 "
+                "tem 97200 meses)"},
+        Refusal{"OneMonthTooMany",
+                DreTest::march({"--from", "01/01/2000", "--to", "01/01/2020", "--by-month"}), 2,
+                "tem 241 meses"},
+        Refusal{"ControlCharacters", DreTest::march({"--kind", "\x1b[2J\r"}), 2,
+                "a opção --kind aceita P, M, T (recebeu \"\\x1b[2J\\r\")"},
         Refusal{"OptionTwice", DreTest::march({"--company", "1", "--company", "2"}), 2,
                 "a opção --company foi informada mais de uma vez"},
         Refusal{"TwoOutputsOnOnePath", DreTest::march({"--pdf", "{dir}/./out.json"}), 2,
@@ -257,6 +272,43 @@ TEST_F(DreTest, AnOutputThatIsTheDatabaseIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+// SQLite's journal, write-ahead log and its index sit beside the database under its name
+// with links resolved; replacing one under a live database loses its transactions.
+TEST_F(DreTest, AnOutputThatIsAFileSQLiteKeepsBesideTheDatabaseIsRefused) {
+  chain_.reset();
+  database_.reset();
+  writeFile(path("erp.db-wal"), "registro");
+  ASSERT_TRUE(QFile::link(path("erp.db"), path("atalho.db")));
+  ASSERT_TRUE(QFile::link(path("erp.db-wal"), path("registro.json")));
+  ASSERT_TRUE(QFile::link(path("erp.db-shm"), path("indice.pdf")));  // dangling: no index yet
+  struct Case {
+    QString database;
+    QStringList output;
+    const char* companion;
+  };
+  const Case cases[] = {
+      {path("erp.db"), {"--json", path("erp.db-wal")}, "-wal"},
+      {path("erp.db"), {"--pdf", path("erp.db-shm")}, "-shm"},
+      {path("erp.db"), {"--xlsx", dir_.path() + "/./erp.db-journal"}, "-journal"},
+      {path("erp.db"), {"--json", path("registro.json")}, "-wal"},
+      {path("erp.db"), {"--pdf", path("indice.pdf")}, "-shm"},
+      // Named through a link, the database's files are those of the file it leads to.
+      {path("atalho.db"), {"--json", path("erp.db-wal")}, "-wal"},
+      {path("atalho.db"), {"--json", path("atalho.db-journal")}, "-journal"},
+  };
+  const QStringList before = leftovers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output.join(' ').toStdString());
+    const Result result = dre(march(QStringList{"--database", c.database} + c.output));
+    EXPECT_EQ(result.exitCode, 2) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("é um arquivo auxiliar do banco de dados '%1' (%2,")
+                                        .arg(c.database, QLatin1String(c.companion))))
+        << result.err.toStdString();
+    EXPECT_EQ(contentOf(path("erp.db-wal")), QByteArray("registro"));
+    EXPECT_EQ(leftovers(), before);
+  }
+}
+
 TEST_F(DreTest, AFullDiskFailsTheRunAndKeepsTheOldFile) {
   struct Case {
     const char* name;
@@ -338,8 +390,35 @@ TEST_F(DreTest, LinksAreFollowedToTheEndAndStreamsAreWrittenInPlace) {
   EXPECT_TRUE(QJsonDocument::fromJson(stream.out).object().contains("Qr_Relatorio"));
 }
 
+// dre needs no display: the platform the environment names is never used, so neither a
+// display that is not there ends the run nor does vnc open a port for it.
+TEST_F(DreTest, TheInheritedQtPlatformIsNotUsed) {
+  for (const char* platform : {"xcb", "wayland", "eglfs", "vnc", "nenhuma"}) {
+    SCOPED_TRACE(platform);
+    const Result result = dre(march({"--kind", "T", "--json", path("out.json")}),
+                              {QStringLiteral("QT_QPA_PLATFORM=") + QLatin1String(platform),
+                               QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY=")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty()) << result.err.toStdString();
+    EXPECT_EQ(leftovers(), QStringList({"out.json"}));
+  }
+}
+
+// Codes that name a row are left out as given.
+TEST_F(DreTest, KnownCodesToLeaveOutAreTaken) {
+  const Result result = dre(march({"--kind", "T", "--family", "1", "--exclude-groups", "200",
+                                   "--exclude-accounts", "502", "--json", path("out.json")}));
+  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+  const QJsonObject json = QJsonDocument::fromJson(contentOf(path("out.json"))).object();
+  const QJsonObject parameters = json.value("parameters").toObject();
+  EXPECT_EQ(parameters.value("excludeAccounts").toArray(), QJsonArray({502}));
+  EXPECT_EQ(parameters.value("excludeGroups").toArray(), QJsonArray({200}));
+  EXPECT_TRUE(json.value("Qr_DespesaContabil").toArray().isEmpty());  // the one payment went to 502
+}
+
 TEST_F(DreTest, AnInterruptedRunLeavesNoTemporaryFile) {
-  for (const int signalNumber : {SIGINT, SIGTERM}) {
+  // An abort (a fatal error of the toolkit) is an interruption too.
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGABRT}) {
     SCOPED_TRACE(signalNumber);
     // The pipe nobody reads holds the run at its end, with the PDF complete aside.
     const QString fifo = path("cano.json");
