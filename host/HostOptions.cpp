@@ -3,6 +3,7 @@
 #include "platform/sys/ShownValue.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace host {
 
@@ -30,10 +31,22 @@ int wholeNumber(const QString& option, const QString& text, int minimum) {
 
 HostOptions ParseHostOptions(const QStringList& args) {
   HostOptions options;
+  QSet<QString> given;
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
+    // A second value would silently win over the first: which one the user meant is
+    // theirs to say.
+    if (arg != QLatin1String("--help") && arg != QLatin1String("-h") && given.contains(arg))
+      throw EUsageError(QStringLiteral("a opção %1 foi informada mais de uma vez").arg(sys::ShownValue(arg)));
+    given.insert(arg);
     if (arg == QLatin1String("--database")) {
       options.database = takeValue(args, i);
+      // An empty path would be taken for no option at all, and the demo database made.
+      if (options.database.trimmed().isEmpty()) {
+        throw EUsageError(
+            QStringLiteral("a opção --database exige o caminho do arquivo do banco de dados (recebeu \"%1\")")
+                .arg(sys::ShownValue(options.database)));
+      }
     } else if (arg == QLatin1String("--language")) {
       // The plug-in has texts for these three only; another number would leave it in
       // whatever language it had.

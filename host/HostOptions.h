@@ -9,7 +9,7 @@
 namespace host {
 
 struct HostOptions {
-  QString database;  // empty: the demo database beside the build (created when missing)
+  QString database;  // not given: the demo database beside the build (created when missing)
   int language = 1;  // "LANGUAGE" handed to the plug-in: 1 Portuguese, 2 Spanish, 3 English
   int company = 1;   // "DEFAULT COMPANY" and the company made current on the connection
   bool modal = true;
@@ -24,7 +24,8 @@ class EUsageError : public std::runtime_error {
   explicit EUsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// args without the program name. Unknown option, missing or bad value -> EUsageError.
+// args without the program name. Unknown or repeated option, missing or bad value (an
+// empty --database included) -> EUsageError.
 HostOptions ParseHostOptions(const QStringList& args);
 
 QString HostUsage();

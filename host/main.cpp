@@ -8,6 +8,7 @@
 #include "host/SystemUser.h"
 #include "host/WindowCloser.h"
 #include "platform/db/sqlite/FileName.h"
+#include "platform/db/sqlite/OracleErrors.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -138,7 +139,10 @@ int main(int argc, char** argv) {
   try {
     return run(application, options);
   } catch (const std::exception& error) {
-    const QString message = QString::fromUtf8(error.what());
+    // The connection's messages about its file speak of the driver's setting; the user
+    // names the file with --database.
+    const QString message =
+        db::sqlite::NamedByOption(QString::fromUtf8(error.what()), QStringLiteral("--database"));
     printLine(stderr, QStringLiteral("erp-host: %1").arg(message));
     if (!options.closeAfterMs) QMessageBox::critical(nullptr, QStringLiteral("Erro"), message);
     return kFailed;

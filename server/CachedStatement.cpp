@@ -1,15 +1,19 @@
 #include "server/CachedStatement.h"
 
+#include "platform/db/sqlite/OracleErrors.h"
 #include "server/ServerError.h"
 
 namespace server {
 namespace {
 
 // A failure inside a server function's own SQL. Texts that already carry an Oracle code
-// (raised by a trigger, for instance) pass unchanged.
+// (raised by a trigger, for instance) pass unchanged; a failure of the file itself (damaged,
+// read-only, ...) is told as the connection tells it.
 QString RecursiveSqlError(sqlite3* db) {
   const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
   if (detail.startsWith(QLatin1String("ORA-"))) return detail;
+  const QString fileError = db::sqlite::FileErrorText(db, sqlite3_extended_errcode(db));
+  if (!fileError.isEmpty()) return fileError;
   return QStringLiteral("ORA-00604: error occurred at recursive SQL level 1: ") + detail;
 }
 

@@ -1,7 +1,9 @@
 // Creating and configuring database files.
 #include "platform/db/sqlite/FileName.h"
+#include "platform/db/sqlite/OracleErrors.h"
 #include "platform/files/OutputFile.h"
 #include "platform/sys/DateTime.h"
+#include "server/ErpSchema.h"
 #include "server/ErpServer.h"
 #include "server/RoleSecurity.h"
 
@@ -53,6 +55,9 @@ class DatabaseFile {
     }
   }
 
+  // The settings of a file that is no ERP database are refused before anything is written.
+  void requireErpSchema() const { RequireErpSchema(db_, path_, QString()); }
+
   void putSetting(const QString& name, const QString& value) {
     sqlite3_stmt* stmt = nullptr;
     const char* sql = R"(INSERT OR REPLACE INTO "SYS$SETTINGS" (NAME, VALUE) VALUES (?1, ?2))";
@@ -69,11 +74,17 @@ class DatabaseFile {
   }
 
  private:
+  // A failure of the file itself (damaged, not a database, read-only, ...) is told as the
+  // connection tells it, without the step that met it.
   [[noreturn]] void fail(const QString& what) const {
-    const QString detail = !db_ ? QStringLiteral("sem memória")
-                           : (sqlite3_errcode(db_) & 0xff) == SQLITE_FULL
-                               ? QStringLiteral("disco cheio")
-                               : QString::fromUtf8(sqlite3_errmsg(db_));
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    if ((code & 0xff) != SQLITE_FULL) {
+      const QString fileError = db::sqlite::FileErrorText(code, path_);
+      if (!fileError.isEmpty()) Fail(fileError);
+    }
+    const QString detail = !db_                           ? QStringLiteral("sem memória")
+                           : (code & 0xff) == SQLITE_FULL ? QStringLiteral("disco cheio")
+                                                          : QString::fromUtf8(sqlite3_errmsg(db_));
     Fail(QStringLiteral("%1 '%2': %3").arg(what, path_, detail));
   }
 
@@ -135,6 +146,7 @@ void CreateDatabase(const QString& path, const std::optional<QString>& rolePassw
 void SetRolePassword(const QString& path, const QString& role, const QString& password) {
   CheckRolePassword(password);
   DatabaseFile file(path, SQLITE_OPEN_READWRITE);
+  file.requireErpSchema();
   file.execute(QStringLiteral("BEGIN IMMEDIATE"));
   PutRoleSecret(file, role, password);
   file.execute(QStringLiteral("COMMIT"));
@@ -151,6 +163,7 @@ void SetClockOffset(const QString& path, double days) {
             .arg(QString::number(days, 'g', 17)));
   }
   DatabaseFile file(path, SQLITE_OPEN_READWRITE);
+  file.requireErpSchema();
   file.putSetting(QStringLiteral("CLOCK_OFFSET_DAYS"), QString::number(days, 'g', 17));
 }
 

@@ -3,6 +3,8 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Driver.h"
 #include "platform/db/sqlite/FileName.h"
+#include "platform/db/sqlite/OracleErrors.h"
+#include "server/ErpSchema.h"
 #include "server/RoleSecurity.h"
 #include "server/ServerObjects.h"
 #include "server/ServerSession.h"
@@ -11,12 +13,8 @@
 #include <mutex>
 
 namespace server {
-namespace {
 
-// A file SQLite opens but that holds no ERP schema (an empty or 1-byte file, another
-// program's database) is told as such, naming it, before any server function fails on
-// a missing table.
-void RequireErpSchema(sqlite3* db) {
+void RequireErpSchema(sqlite3* db, const QString& file, const QString& setting) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(
       db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'SYS$SETTINGS'", -1, &stmt,
@@ -24,18 +22,21 @@ void RequireErpSchema(sqlite3* db) {
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);
   if (rc == SQLITE_ROW) return;
-  if (rc != SQLITE_DONE) return;  // a damaged file: the connection's own first read names it
-  const char* name = sqlite3_db_filename(db, "main");
+  if (rc != SQLITE_DONE) return;  // a damaged file: the caller's own first read names it
   throw db::EDatabaseError(
       QStringLiteral("ORA-01122: o arquivo '%1' não é um banco de dados do ERP (não tem as tabelas do ERP). "
-                     "Verifique o caminho (SERVER NAME) ou crie o banco com \"erpdb create\".")
-          .arg(db::sqlite::DecodeFileName(QByteArray(name ? name : ""))));
+                     "Verifique o caminho%2 ou crie o banco com \"erpdb create\".")
+          .arg(file, setting.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(setting)));
 }
+
+namespace {
 
 class ErpServerSessionExtension final : public db::sqlite::SessionExtension {
  public:
   void install(db::sqlite::SqliteConnection& connection) override {
-    RequireErpSchema(connection.handle());
+    const char* file = sqlite3_db_filename(connection.handle(), "main");
+    RequireErpSchema(connection.handle(), db::sqlite::DecodeFileName(QByteArray(file ? file : "")),
+                     QLatin1String(db::sqlite::kFileSetting));
     auto session = std::make_shared<ServerSession>(connection.handle(), connection.session());
     // Kept before anything refers to it: functions and the role handler hold its address.
     connection.keep(session);

@@ -1,6 +1,7 @@
 #include "server/ServerObjects.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/OracleErrors.h"
 #include "server/ServerFunctions.h"
 
 namespace server {
@@ -57,6 +58,8 @@ constexpr int kFunctionFlags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
 
 void Check(sqlite3* db, int rc, const QString& what) {
   if (rc == SQLITE_OK) return;
+  const QString fileError = db::sqlite::FileErrorText(db, rc);
+  if (!fileError.isEmpty()) throw db::EDatabaseError(fileError);
   throw db::EDatabaseError(QStringLiteral("ORA-00604: error occurred at recursive SQL level 1: %1: %2")
                                .arg(what, QString::fromUtf8(sqlite3_errmsg(db))));
 }

@@ -6,7 +6,6 @@
 #include "server/ErpServer.h"
 #include "server/RoleSecurity.h"
 #include "server/demo/DemoData.h"
-#include "server/tools/ResultPrinter.h"
 #include "server/tools/SqlScript.h"
 
 #include <QFile>
@@ -24,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -49,7 +49,14 @@ constexpr char kUsage[] = R"(Uso:
       linhas) e uma linha por registro, colunas separadas por " | ". Nulo sai vazio; números
       como o Oracle os escreve, com o separador decimal da sessão; datas como dd/mm/aaaa,
       seguidas de hh:nn:ss quando a hora não é meia-noite.
-      Um comando com erro imprime a mensagem ORA- na saída de erro e encerra com código 1.
+      As alterações ficam pendentes numa transação, como no Oracle, até um COMMIT ou ROLLBACK
+      (também os de um bloco); um comando DDL (CREATE, ALTER, DROP, TRUNCATE, GRANT, ...)
+      confirma antes as alterações pendentes, mesmo quando o servidor embutido o recusa.
+      Se a entrada termina sem COMMIT, as alterações pendentes são desfeitas (ROLLBACK), o
+      que é dito na saída de erro, e o código de saída é 1. Com -c, confirme no próprio
+      comando: -c "BEGIN UPDATE ...; COMMIT; END;".
+      Um comando com erro imprime a mensagem ORA- na saída de erro, desfaz as alterações
+      pendentes (ROLLBACK) e encerra com código 1.
   erpdb set-role-password ARQUIVO
       Lê a nova senha do papel NORVA_USER da entrada padrão (primeira linha).
   erpdb set-clock-offset ARQUIVO DIAS
@@ -206,21 +213,6 @@ int Create(const QStringList& args) {
   return 0;
 }
 
-bool RunStatement(db::sqlite::SqliteConnection& connection, const QString& statement) {
-  try {
-    const db::ResultSet result = connection.execute(statement, {});
-    if (result.hasResult || !result.columns.empty()) {
-      for (const QString& line : erpdb::ResultLines(result, connection.session().nls))
-        PrintLine(std::cout, line);
-    }
-    return true;
-  } catch (const db::EDatabaseError& e) {
-    std::cout.flush();
-    PrintLine(std::cerr, e.message());
-    return false;
-  }
-}
-
 int Sql(const QStringList& args) {
   QString user = QStringLiteral("NORVA");
   QString path;
@@ -240,16 +232,16 @@ int Sql(const QStringList& args) {
   if (path.isEmpty()) throw UsageError("informe o arquivo do banco de dados");
 
   db::sqlite::SqliteConnection connection(path, user, {server::ErpServerExtension()});
-  if (command) {
-    const std::optional<QString> statement = erpdb::StatementOfLine(*command);
-    return !statement || RunStatement(connection, *statement) ? 0 : kSqlFailed;
+  // With -c, that one command is the script and standard input is not read.
+  erpdb::LineSource lines = [&command] { return std::exchange(command, std::nullopt); };
+  if (!command) {
+    lines = []() -> std::optional<QString> {
+      std::string line;
+      if (!std::getline(std::cin, line)) return std::nullopt;
+      return QString::fromStdString(line);
+    };
   }
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    const std::optional<QString> statement = erpdb::StatementOfLine(QString::fromStdString(line));
-    if (statement && !RunStatement(connection, *statement)) return kSqlFailed;
-  }
-  return 0;
+  return erpdb::RunScript(connection, lines, std::cout, std::cerr) ? 0 : kSqlFailed;
 }
 
 // A database file to change must be there before anything is asked of the user.

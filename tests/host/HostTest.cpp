@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -79,6 +80,65 @@ class HostTest : public QObject {
         {"--language", "9"}, {"--desconhecida"}, {"--close-after-ms", "-5"}};
     for (const QStringList& args : refused) {
       QVERIFY_THROWS_EXCEPTION(host::EUsageError, host::ParseHostOptions(args));
+    }
+  }
+
+  // A value that names no file, or a second one, is refused by the option's name: never
+  // taken for the demo database, nor left to the last one given.
+  void aDatabaseOptionThatNamesNoSingleFileIsRefused() {
+    struct Case {
+      QStringList args;
+      QString messagePart;
+    };
+    const Case cases[] = {
+        {{"--database", ""}, "a opção --database exige o caminho"},
+        {{"--database", "  "}, "a opção --database exige o caminho"},
+        {{"--database", "a.db", "--database", "b.db"}, "a opção --database foi informada mais de uma vez"},
+        {{"--company", "2", "--database", "a.db", "--company", "3"},
+         "a opção --company foi informada mais de uma vez"},
+    };
+    for (const Case& c : cases) {
+      try {
+        host::ParseHostOptions(c.args);
+        QFAIL(qPrintable(c.args.join(' ')));
+      } catch (const host::EUsageError& error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(c.messagePart), error.what());
+      }
+    }
+    QVERIFY(host::ParseHostOptions({"--help", "--help"}).help);
+
+    // The program itself: a usage error, and no demo database made beside it.
+    const QString demo = host::DefaultDatabasePath(QFileInfo(QStringLiteral(ERP_HOST_PATH)).absolutePath());
+    const bool demoWasThere = QFileInfo::exists(demo);
+    const HostRun run = runHost({"--database", "", "--close-after-ms", "0"}, offscreen());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("--database"), qPrintable(run.err));
+    QCOMPARE(QFileInfo::exists(demo), demoWasThere);
+  }
+
+  // What the connection says about the file names the option the user typed.
+  void messagesAboutTheDatabaseNameTheOption() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("pasta.db");
+    QVERIFY(QDir().mkpath(folder));
+    const QString text = dir.filePath("texto.db");
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("isto não é um banco de dados\n").repeated(200));
+    file.close();
+    struct Case {
+      QString path;
+      QString messagePart;
+    };
+    const Case cases[] = {{folder, QString::fromUtf8("é uma pasta")},
+                          {text, QString::fromUtf8("não é um banco de dados do ERP")}};
+    for (const Case& c : cases) {
+      const HostRun run = runHost({"--database", c.path, "--close-after-ms", "0"}, offscreen());
+      QCOMPARE(run.exitCode, 1);
+      QVERIFY2(run.err.contains(c.path), qPrintable(run.err));
+      QVERIFY2(run.err.contains(c.messagePart), qPrintable(run.err));
+      QVERIFY2(run.err.contains("--database"), qPrintable(run.err));
+      QVERIFY2(!run.err.contains("SERVER NAME"), qPrintable(run.err));
     }
   }
 

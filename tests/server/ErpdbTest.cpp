@@ -3,6 +3,7 @@
 #include "tests/platform/files/SmallDisk.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,8 +11,11 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -294,6 +298,236 @@ TEST_F(ErpdbTest, APathIsTakenAsTheFileSystemsBytes) {
   EXPECT_EQ(::access((folder + "/caf\xe9.db").constData(), F_OK), 0);
   EXPECT_NE(::access((folder + "/caf\xc3\xa9.db").constData(), F_OK), 0);
   EXPECT_NE(::access((folder + "/caf\xef\xbf\xbd.db").constData(), F_OK), 0);
+}
+
+// What a script leaves in the database: as on Oracle, changes wait for COMMIT or ROLLBACK
+// (plain or inside a block), a DDL statement commits what is pending, and what is pending
+// when the input ends or a statement fails is rolled back, saying so.
+TEST_F(ErpdbTest, ChangesLastUntilCommitOrRollback) {
+  const auto insert = [](int code) {
+    return QStringLiteral("insert into norva_fis.empresa (codigo_empresa, razao_social) values (%1, 'E%1')")
+        .arg(code);
+  };
+  const QString rolledBack = QStringLiteral("foram desfeitas (ROLLBACK)");
+  struct Case {
+    QString name;
+    QStringList lines;  // standard input, or the one -c command when `command` is set
+    bool command;
+    int exitCode;
+    QString companies;  // what a later session reads
+    QString errorPart = QString();  // "" when nothing is said on standard error
+    QString output = QString();
+  };
+  const Case cases[] = {
+      {QStringLiteral("COMMIT keeps"), {insert(1), QStringLiteral("COMMIT")}, false, 0, QStringLiteral("1")},
+      {QStringLiteral("ROLLBACK undoes"), {insert(1), QStringLiteral("rollback;")}, false, 0, QString()},
+      {QStringLiteral("ROLLBACK undoes only what follows the COMMIT"),
+       {insert(1), QStringLiteral("commit work;"), insert(2), QStringLiteral("ROLLBACK WORK")},
+       false,
+       0,
+       QStringLiteral("1")},
+      {QStringLiteral("a block's COMMIT keeps what came before it"),
+       {insert(1), QStringLiteral("BEGIN %1; COMMIT; END;").arg(insert(2))},
+       false,
+       0,
+       QStringLiteral("1 2")},
+      {QStringLiteral("a block's ROLLBACK undoes what came before it"),
+       {insert(1), QStringLiteral("BEGIN %1; ROLLBACK; END;").arg(insert(2))},
+       false,
+       0,
+       QString()},
+      {QStringLiteral("what a block changes after its COMMIT waits for the next one"),
+       {QStringLiteral("BEGIN %1; COMMIT; %2; END;").arg(insert(1), insert(2)), QStringLiteral("rollback")},
+       false,
+       0,
+       QStringLiteral("1")},
+      {QStringLiteral("a query sees the session's own pending change; the end of input rolls it back"),
+       {insert(1), QStringLiteral("select count(*) n from norva_fis.empresa")},
+       false,
+       1,
+       QString(),
+       QStringLiteral("a entrada terminou sem COMMIT"),
+       QStringLiteral("N\n1\n")},
+      {QStringLiteral("a DDL statement commits what is pending, though the server refuses it"),
+       {insert(1), QStringLiteral("create table norva.nova (a number)"), insert(2)},
+       false,
+       1,
+       QStringLiteral("1"),
+       QStringLiteral("ORA-00900")},
+      {QStringLiteral("a failing statement rolls back what is pending"),
+       {insert(1), QStringLiteral("commit"), insert(2), insert(1), QStringLiteral("commit")},
+       false,
+       1,
+       QStringLiteral("1"),
+       QStringLiteral("ORA-00001")},
+      {QStringLiteral("-c without COMMIT"), {insert(1)}, true, 1, QString(), QStringLiteral("sem COMMIT")},
+      {QStringLiteral("-c with a block that commits"),
+       {QStringLiteral("BEGIN %1; COMMIT; END;").arg(insert(1))},
+       true,
+       0,
+       QStringLiteral("1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    ASSERT_EQ(Erpdb({QStringLiteral("sql"), path_}, "delete norva_fis.empresa\ncommit\n").exitCode, 0);
+    const Outcome outcome =
+        c.command ? sql(c.lines.front()) : Erpdb({QStringLiteral("sql"), path_}, c.lines.join('\n').toUtf8());
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, c.output);
+    if (c.errorPart.isEmpty()) {
+      EXPECT_EQ(outcome.err, QString());
+    } else {
+      EXPECT_TRUE(outcome.err.contains(c.errorPart)) << outcome.err.toStdString();
+    }
+    // A rollback is told exactly when something pending was undone.
+    const bool undone = c.exitCode != 0 && !c.errorPart.startsWith(QLatin1String("ORA-00900"));
+    EXPECT_EQ(outcome.err.contains(rolledBack), undone) << outcome.err.toStdString();
+
+    const Outcome companies =
+        sql(QStringLiteral("select codigo_empresa from norva_fis.empresa order by codigo_empresa"));
+    QStringList rows = companies.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(rows.isEmpty()) << companies.err.toStdString();
+    rows.removeFirst();
+    EXPECT_EQ(rows.join(QLatin1Char(' ')), c.companies);
+  }
+}
+
+// A session that only reads holds no lock between its statements: another program writes
+// while it waits for its next line.
+TEST_F(ErpdbTest, AReadingSessionLetsOthersWriteWhileItWaits) {
+  QProcess reader;
+  reader.start(QStringLiteral(ERPDB_PATH), {QStringLiteral("sql"), path_});
+  ASSERT_TRUE(reader.waitForStarted());
+  reader.write("select count(*) n from norva_fis.empresa\n");
+  QByteArray seen;
+  while (!seen.contains("N\n0\n") && reader.waitForReadyRead(30000)) seen += reader.readAllStandardOutput();
+  ASSERT_EQ(seen, QByteArray("N\n0\n")) << reader.readAllStandardError().toStdString();
+
+  const Outcome writer =
+      Erpdb({QStringLiteral("sql"), path_},
+            "insert into norva_fis.empresa (codigo_empresa, razao_social) values (1, 'Nova')\ncommit\n");
+  EXPECT_EQ(writer.exitCode, 0) << writer.err.toStdString();
+
+  reader.write("select count(*) n from norva_fis.empresa\n");
+  reader.closeWriteChannel();
+  ASSERT_TRUE(reader.waitForFinished(30000));
+  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  EXPECT_EQ(seen + reader.readAllStandardOutput(), QByteArray("N\n0\nN\n1\n"));
+}
+
+// Overwrites the first page of `table` and of each of its indexes in the database file
+// `path` with bytes no page holds.
+void DamageTable(const QString& path, const char* table) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                               "WHERE tbl_name = ?1 AND rootpage > 0",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+  std::vector<std::pair<qint64, qint64>> pages;  // number, size
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    pages.emplace_back(sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  ASSERT_FALSE(pages.empty()) << table;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  for (const auto& [page, size] : pages) {
+    ASSERT_TRUE(file.seek((page - 1) * size));
+    file.write(QByteArray(size, char(0x5A)));
+  }
+}
+
+// The engine's own failures (a file no one may write, one that is no database or no ERP
+// database, one damaged before or during the run) are named in Portuguese, with the file.
+TEST_F(ErpdbTest, FileFailuresAreNamedInPortuguese) {
+  // Read-only: by its mode, or, for root, who ignores modes, by its disk.
+  const QString readOnlyFolder = dir_.filePath(QStringLiteral("somente-leitura"));
+  files::testing::SmallDisk disk(::geteuid() == 0 ? readOnlyFolder : QString(), "16m");
+  QDir().mkpath(readOnlyFolder);
+  const QString readOnly = readOnlyFolder + QStringLiteral("/erp.db");
+  bool readOnlyMade = QFile::copy(path_, readOnly);
+  if (::geteuid() == 0) {
+    readOnlyMade = readOnlyMade && disk.RemountReadOnly();
+  } else {
+    readOnlyMade = readOnlyMade && QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+  }
+  if (!readOnlyMade)
+    std::printf(
+        "[ SKIPPED  ] sem permissão para montar um disco somente para leitura (root ignora o modo "
+        "do arquivo)\n");
+
+  const QString text = dir_.filePath(QStringLiteral("texto.db"));
+  QFile textFile(text);
+  ASSERT_TRUE(textFile.open(QIODevice::WriteOnly));
+  textFile.write(QByteArray("isto não é um banco de dados\n").repeated(200));
+  textFile.close();
+
+  const QString foreign = dir_.filePath(QStringLiteral("outro-programa.db"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(foreign).constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE nota (texto TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  // The settings the server clock reads, damaged after the schema it opens with.
+  const QString damaged = dir_.filePath(QStringLiteral("danificado.db"));
+  ASSERT_TRUE(QFile::copy(path_, damaged));
+  DamageTable(damaged, "SYS$SETTINGS");
+
+  const QByteArray password = "nova-senha\n";
+  // The server clock's own query meets the damage after the session has begun.
+  const QByteArray clockQuery = "select 1 um from dual\nselect sysdate from dual\n";
+  struct Case {
+    QString file;
+    QStringList arguments;  // the command before the file, and what follows it
+    QByteArray input;
+    QString code;
+    QString advice;
+  };
+  const auto clock = [](const QString& file) {
+    return QStringList{QStringLiteral("set-clock-offset"), file, QStringLiteral("1")};
+  };
+  const auto role = [](const QString& file) {
+    return QStringList{QStringLiteral("set-role-password"), file};
+  };
+  const auto script = [](const QString& file) { return QStringList{QStringLiteral("sql"), file}; };
+  const QString notErp = QStringLiteral("não é um banco de dados do ERP");
+  const QString noTables = QStringLiteral("não tem as tabelas do ERP");
+  const QString damagedAdvice = QStringLiteral("está danificado. Restaure-o");
+  const QString readOnlyAdvice = QStringLiteral("somente para leitura. Dê permissão de gravação");
+  std::vector<Case> cases = {
+      {text, clock(text), {}, QStringLiteral("ORA-01122"), notErp},
+      {text, role(text), password, QStringLiteral("ORA-01122"), notErp},
+      {foreign, clock(foreign), {}, QStringLiteral("ORA-01122"), noTables},
+      {foreign, role(foreign), password, QStringLiteral("ORA-01122"), noTables},
+      {damaged, clock(damaged), {}, QStringLiteral("ORA-01578"), damagedAdvice},
+      {damaged, role(damaged), password, QStringLiteral("ORA-01578"), damagedAdvice},
+      {damaged, script(damaged), clockQuery, QStringLiteral("ORA-01578"), damagedAdvice},
+  };
+  if (readOnlyMade) {
+    const QByteArray change =
+        "BEGIN INSERT INTO NORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'A'); COMMIT; END;\n";
+    cases.push_back({readOnly, clock(readOnly), {}, QStringLiteral("ORA-16000"), readOnlyAdvice});
+    cases.push_back({readOnly, role(readOnly), password, QStringLiteral("ORA-16000"), readOnlyAdvice});
+    cases.push_back({readOnly, script(readOnly), change, QStringLiteral("ORA-16000"), readOnlyAdvice});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+    const Outcome outcome = Erpdb(c.arguments, c.input);
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(c.code)) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(c.file)) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.contains(c.advice)) << outcome.err.toStdString();
+    for (const char* english : {"readonly", "not a database", "malformed", "no such table", "recursive"})
+      EXPECT_FALSE(outcome.err.contains(QLatin1String(english))) << outcome.err.toStdString();
+    if (c.input == clockQuery) {
+      EXPECT_EQ(outcome.out, QStringLiteral("UM\n1\n"));
+    }
+  }
 }
 
 TEST_F(ErpdbTest, HelpDocumentsTheColumnSeparatorAndMisuseExitsWithTwo) {

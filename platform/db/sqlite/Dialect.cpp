@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/QueryRewriter.h"
 #include "platform/db/sqlite/SqlTree.h"
+#include "platform/db/sqlite/Tokenizer.h"
 
 namespace db::sqlite {
 
@@ -82,6 +83,26 @@ RoleRequest setRole(const std::vector<Token>& tokens) {
 }
 
 }  // namespace
+
+bool IsDataDefinition(const QString& oracleSql) {
+  static const QStringList definitions = {
+      QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+      QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"),   QStringLiteral("REVOKE"),
+      QStringLiteral("RENAME"),   QStringLiteral("COMMENT"), QStringLiteral("AUDIT"),
+      QStringLiteral("NOAUDIT"),  QStringLiteral("ANALYZE"), QStringLiteral("PURGE"),
+      QStringLiteral("FLASHBACK")};
+  QStringList words;  // the first two
+  for (const Token& token : TokenizeLenient(oracleSql)) {
+    if (!token.isSignificant()) continue;
+    if (token.kind != TokenKind::Word) break;
+    words << token.text.toUpper();
+    if (words.size() == 2) break;
+  }
+  if (words.isEmpty() || !definitions.contains(words.front())) return false;
+  // Session and system control statements commit nothing.
+  return !(words.front() == QLatin1String("ALTER") && words.size() == 2 &&
+           (words[1] == QLatin1String("SESSION") || words[1] == QLatin1String("SYSTEM")));
+}
 
 Dialect::Dialect(const Catalog& catalog, ColumnLookup columns)
     : catalog_(catalog), columns_(std::move(columns)) {}

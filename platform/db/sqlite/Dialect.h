@@ -50,6 +50,11 @@ struct Script {
   std::optional<RoleRequest> setRole;
 };
 
+// True when the text is a DDL statement (CREATE, ALTER other than SESSION or SYSTEM, DROP,
+// TRUNCATE, GRANT, REVOKE, ...), one that Oracle commits before and after, whether or not
+// the embedded server runs it.
+bool IsDataDefinition(const QString& oracleSql);
+
 class Dialect {
  public:
   Dialect(const Catalog& catalog, ColumnLookup columns);

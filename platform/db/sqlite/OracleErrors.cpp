@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/OracleErrors.h"
 
+#include "platform/db/sqlite/FileName.h"
+
 #include <sqlite3.h>
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,6 +20,59 @@ QString Unsupported(const QString& detail) { return QStringLiteral("ORA-00900: %
 
 QString TooDeeplyNested() {
   return Unsupported(QStringLiteral("expressão aninhada demais (parênteses, CASE ou subconsultas)"));
+}
+
+QString FileErrorText(int resultCode, const QString& file, const QString& setting) {
+  switch (resultCode & 0xff) {
+    case SQLITE_CORRUPT:
+      return QStringLiteral(
+                 "ORA-01578: o banco de dados '%1' está danificado. Restaure-o de uma cópia de "
+                 "segurança.")
+          .arg(file);
+    case SQLITE_NOTADB:
+      return QStringLiteral(
+                 "ORA-01122: o arquivo '%1' não é um banco de dados do ERP. Verifique o caminho%2 ou "
+                 "crie o banco com \"erpdb create\".")
+          .arg(file, setting.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(setting));
+    case SQLITE_FULL:
+      return QStringLiteral(
+                 "ORA-01114: não há espaço em disco para gravar no banco de dados '%1'. Libere "
+                 "espaço e tente novamente.")
+          .arg(file);
+    case SQLITE_READONLY:
+      return QStringLiteral(
+                 "ORA-16000: o banco de dados '%1' está somente para leitura. Dê permissão de "
+                 "gravação no arquivo e na pasta dele.")
+          .arg(file);
+    case SQLITE_IOERR:
+      return QStringLiteral(
+                 "ORA-01115: erro de leitura ou gravação no banco de dados '%1'. Verifique o disco "
+                 "e tente novamente.")
+          .arg(file);
+    case SQLITE_CANTOPEN:
+      return QStringLiteral(
+                 "ORA-01157: não foi possível abrir o banco de dados '%1' com seus arquivos auxiliares "
+                 "(-journal, -wal, -shm). Um banco no modo WAL precisa gravar na pasta dele mesmo "
+                 "para ler: verifique se a pasta está montada somente para leitura ou sem permissão de "
+                 "gravação.")
+          .arg(file);
+    case SQLITE_BUSY:
+      return QStringLiteral(
+                 "ORA-00054: o banco de dados '%1' está bloqueado por outro programa. Tente "
+                 "novamente quando ele terminar.")
+          .arg(file);
+    default:
+      return QString();
+  }
+}
+
+QString FileErrorText(sqlite3* db, int resultCode) {
+  const char* name = sqlite3_db_filename(db, "main");
+  return FileErrorText(resultCode, DecodeFileName(QByteArray(name ? name : "")), QLatin1String(kFileSetting));
+}
+
+QString NamedByOption(QString connectionMessage, const QString& option) {
+  return connectionMessage.replace(QLatin1String(kFileSetting), option);
 }
 
 namespace {

@@ -27,6 +27,22 @@ QString TooDeeplyNested();
 // What a failed statement was doing, for the texts that depend on it.
 enum class StatementKind { Query, Insert, Update, Delete, Call, Commit, Rollback };
 
+// Where the user of the module names the database file; a program whose user names it
+// otherwise says so in the connection's messages with NamedByOption.
+inline constexpr char kFileSetting[] = "SERVER NAME";
+
+// A failure of the database file itself (damaged, not a database, no room, read-only,
+// input/output, cannot be opened, locked), naming `file` and what to do; empty for every
+// other result code. `setting` is where the user named the file ("SERVER NAME", an option),
+// left out when empty.
+QString FileErrorText(int resultCode, const QString& file, const QString& setting = QString());
+// The same for the main file of the connection `db`, named in SERVER NAME.
+QString FileErrorText(sqlite3* db, int resultCode);
+
+// The connection's message with SERVER NAME replaced by `option` ("--database"), for a
+// program whose user names the file with that option.
+QString NamedByOption(QString connectionMessage, const QString& option);
+
 // Turns the connection's last SQLite error into Oracle's text. Texts that already read
 // "ORA-..." (raised by our functions and triggers) pass through unchanged.
 QString TranslateError(sqlite3* db, int resultCode, StatementKind kind, const QString& targetTable);

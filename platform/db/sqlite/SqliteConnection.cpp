@@ -36,56 +36,8 @@ class PreparedStatement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Failures of the database file itself, naming the file and what to do; empty for
-// every other error.
-QString fileErrorText(sqlite3* db, int rc) {
-  const char* name = sqlite3_db_filename(db, "main");
-  const QString file = DecodeFileName(QByteArray(name ? name : ""));
-  switch (rc & 0xff) {
-    case SQLITE_CORRUPT:
-      return QStringLiteral(
-                 "ORA-01578: o banco de dados '%1' está danificado. Restaure-o de uma cópia de "
-                 "segurança.")
-          .arg(file);
-    case SQLITE_NOTADB:
-      return QStringLiteral(
-                 "ORA-01122: o arquivo '%1' não é um banco de dados do ERP. Verifique o caminho "
-                 "(SERVER NAME) ou crie o banco com \"erpdb create\".")
-          .arg(file);
-    case SQLITE_FULL:
-      return QStringLiteral(
-                 "ORA-01114: não há espaço em disco para gravar no banco de dados '%1'. Libere "
-                 "espaço e tente novamente.")
-          .arg(file);
-    case SQLITE_READONLY:
-      return QStringLiteral(
-                 "ORA-16000: o banco de dados '%1' está somente para leitura. Dê permissão de "
-                 "gravação no arquivo e na pasta dele.")
-          .arg(file);
-    case SQLITE_IOERR:
-      return QStringLiteral(
-                 "ORA-01115: erro de leitura ou gravação no banco de dados '%1'. Verifique o disco "
-                 "e tente novamente.")
-          .arg(file);
-    case SQLITE_CANTOPEN:
-      return QStringLiteral(
-                 "ORA-01157: não foi possível abrir o banco de dados '%1' com seus arquivos auxiliares "
-                 "(-journal, -wal, -shm). Um banco no modo WAL precisa gravar na pasta dele mesmo "
-                 "para ler: verifique se a pasta está montada somente para leitura ou sem permissão de "
-                 "gravação.")
-          .arg(file);
-    case SQLITE_BUSY:
-      return QStringLiteral(
-                 "ORA-00054: o banco de dados '%1' está bloqueado por outro programa. Tente "
-                 "novamente quando ele terminar.")
-          .arg(file);
-    default:
-      return QString();
-  }
-}
-
 [[noreturn]] void fail(sqlite3* db, int rc, const SqliteStatement& s) {
-  const QString fileError = fileErrorText(db, rc);
+  const QString fileError = FileErrorText(db, rc);
   if (!fileError.isEmpty()) throw EDatabaseError(fileError);
   throw EDatabaseError(TranslateError(db, rc, s.kind, s.target));
 }
@@ -390,6 +342,10 @@ ResultSet run(sqlite3* db, StatementCache& statements, OracleSession& session, c
 }  // namespace
 
 ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundParam>& params) {
+  // As on Oracle, a DDL statement commits what is pending before it, whatever becomes of
+  // it, and runs on its own, committed as it ends.
+  const bool definition = !autoCommit_ && IsDataDefinition(sql);
+  if (definition && !sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
   const std::shared_ptr<const Script> translated = statements_->translation(sql, [&] {
     const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
     return dialect.translate(sql);
@@ -402,6 +358,33 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
     roleHandler_(script.setRole->role, script.setRole->password);
     return ResultSet();
   }
+  if (autoCommit_ || definition) return runScript(script, params);
+
+  // Every statement runs in the open transaction. One that leaves nothing written ends it:
+  // an idle transaction would keep other programs from writing the file.
+  if (sqlite3_get_autocommit(db_)) exec(db_, "BEGIN");
+  try {
+    ResultSet result = runScript(script, params);
+    if (!sqlite3_get_autocommit(db_) && !hasPendingChanges()) exec(db_, "COMMIT");
+    return result;
+  } catch (...) {
+    // The statement's own error is the one told; its own changes are undone already.
+    if (!sqlite3_get_autocommit(db_) && !hasPendingChanges())
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SqliteConnection::setAutoCommit(bool on) {
+  if (on && !autoCommit_ && !sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+  autoCommit_ = on;
+}
+
+bool SqliteConnection::hasPendingChanges() const {
+  return !sqlite3_get_autocommit(db_) && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+}
+
+ResultSet SqliteConnection::runScript(const Script& script, const std::vector<BoundParam>& params) {
   if (!script.block) return run(db_, *statements_, session_, script.statements.front(), params);
 
   // A block is one unit: it fails as a whole, unless it commits or rolls back itself.
@@ -412,8 +395,12 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
   ResultSet result;
   if (ownsTransaction) exec(db_, "SAVEPOINT \"ORA$BLOCK\"");
   try {
-    for (const SqliteStatement& s : script.statements)
+    for (const SqliteStatement& s : script.statements) {
       result.rowsAffected += run(db_, *statements_, session_, s, params).rowsAffected;
+      // Without auto-commit, what the block changes after its COMMIT or ROLLBACK is pending too.
+      const bool ended = s.kind == StatementKind::Commit || s.kind == StatementKind::Rollback;
+      if (ended && !autoCommit_ && sqlite3_get_autocommit(db_)) exec(db_, "BEGIN");
+    }
   } catch (...) {
     if (ownsTransaction) {
       sqlite3_exec(db_, "ROLLBACK TO \"ORA$BLOCK\"; RELEASE \"ORA$BLOCK\"", nullptr, nullptr, nullptr);

@@ -62,6 +62,7 @@ class Catalog {
 
 class SqliteConnection;
 class SqliteFileName;
+struct Script;
 class StatementCache;
 
 class SessionExtension {
@@ -100,18 +101,30 @@ class SqliteConnection final : public DriverConnection {
   // Keeps an extension's per-connection state alive exactly as long as the connection.
   void keep(std::shared_ptr<void> state) { kept_.push_back(std::move(state)); }
 
+  // On (the default), each statement commits by itself: the shared auto-commit the module's
+  // connection asks for. Off, the connection keeps Oracle's transactions: what statements
+  // change stays pending until COMMIT or ROLLBACK (also after a block that commits midway
+  // and goes on changing), and a DDL statement commits what is pending before it runs and
+  // commits itself. Turning it back on commits what is pending.
+  void setAutoCommit(bool on);
+  // Changes to the database file waiting for COMMIT or ROLLBACK (only with auto-commit off).
+  bool hasPendingChanges() const;
+
   // "SET ROLE name IDENTIFIED BY password" is handed to this handler; it throws
   // EDatabaseError ("ORA-01979: ...") when the password does not match.
   using RoleHandler = std::function<void(const QString& role, const QString& password)>;
   void setRoleHandler(RoleHandler handler) { roleHandler_ = std::move(handler); }
 
  private:
+  ResultSet runScript(const Script& script, const std::vector<BoundParam>& params);
+
   std::unique_ptr<SqliteFileName> fileName_;  // before db_: outlives the handle
   sqlite3* db_ = nullptr;
   std::unique_ptr<StatementCache> statements_;  // finalized before db_ is closed
   OracleSession session_;
   Catalog catalog_;
   RoleHandler roleHandler_;
+  bool autoCommit_ = true;
   std::vector<std::shared_ptr<void>> kept_;
 };
 

@@ -6,6 +6,7 @@
 #include "host/SystemUser.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/FileName.h"
+#include "platform/db/sqlite/OracleErrors.h"
 #include "platform/files/OutputFile.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/report/Report.h"
@@ -100,8 +101,7 @@ sys::TDateTime dateOption(const QString& text) {
 // The connection's messages about its file speak of the host's setting; a dre user
 // names the file with --database.
 QString asDreMessage(const QString& connectionMessage) {
-  QString text = connectionMessage;
-  return text.replace(QLatin1String("SERVER NAME"), QLatin1String("--database"));
+  return db::sqlite::NamedByOption(connectionMessage, QStringLiteral("--database"));
 }
 
 // The first code of `codes` the table has no row for: the window takes any code typed in

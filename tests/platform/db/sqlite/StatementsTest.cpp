@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/Dialect.h"
 
 namespace db::sqlite::test {
 namespace {
@@ -128,6 +129,74 @@ TEST(SqliteRole, WithoutAHandlerTheRoleDoesNotExist) {
 TEST_F(SqliteTest, CommitAndRollbackOutsideATransactionAreAccepted) {
   EXPECT_EQ(error(QStringLiteral("COMMIT")), QString());
   EXPECT_EQ(error(QStringLiteral("rollback work")), QString());
+}
+
+// The module's connection commits each statement by itself; with auto-commit off a session
+// keeps Oracle's transactions. Another connection tells what is committed, and writes
+// without waiting whenever nothing is pending.
+TEST_F(SqliteTest, AutoCommitDecidesWhenChangesAreCommitted) {
+  const QString price = QStringLiteral("select preco from norva_mat.material where codigo_material = 100");
+  const auto set = [](int value) {
+    return QStringLiteral("update norva_mat.material set preco = %1 where codigo_material = 100").arg(value);
+  };
+  struct Case {
+    bool autoCommit;
+    QStringList statements;
+    QString committed;  // the price another connection reads
+    bool pending;
+  };
+  const Case cases[] = {
+      {true, {set(2)}, QStringLiteral("2"), false},
+      {true, {QStringLiteral("BEGIN %1; END;").arg(set(2))}, QStringLiteral("2"), false},
+      {true, {set(2), QStringLiteral("ROLLBACK")}, QStringLiteral("2"), false},
+      {false, {set(2)}, QStringLiteral("1"), true},
+      {false, {set(2), QStringLiteral("commit")}, QStringLiteral("2"), false},
+      {false, {set(2), QStringLiteral("rollback work")}, QStringLiteral("1"), false},
+      {false, {QStringLiteral("BEGIN %1; %2; END;").arg(set(2), set(3))}, QStringLiteral("1"), true},
+      {false, {QStringLiteral("BEGIN %1; COMMIT; %2; END;").arg(set(2), set(3))}, QStringLiteral("2"), true},
+      {false, {set(2), QStringLiteral("BEGIN %1; ROLLBACK; END;").arg(set(3))}, QStringLiteral("1"), false},
+      // The DDL is refused, but what was pending is committed before it.
+      {false, {set(2), QStringLiteral("create table norva.nova (a number)")}, QStringLiteral("2"), false},
+      {false, {price, QStringLiteral("BEGIN NORVA.SET_NLS_PARAMETERS; END;")}, QStringLiteral("1"), false},
+  };
+  SqliteConnection other(path_, QString(), {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statements.join(QStringLiteral(" / ")).toStdString());
+    connection_->setAutoCommit(true);
+    run(set(1));
+    connection_->setAutoCommit(c.autoCommit);
+    for (const QString& statement : c.statements)
+      EXPECT_EQ(error(statement).isEmpty(), !IsDataDefinition(statement)) << statement.toStdString();
+    EXPECT_EQ(Rows(other.execute(price, {})), c.committed);
+    EXPECT_EQ(connection_->hasPendingChanges(), c.pending);
+    if (!c.pending) {
+      EXPECT_NO_THROW(other.execute(set(4), {}));
+    }
+    run(QStringLiteral("ROLLBACK"));
+  }
+}
+
+TEST(SqliteDialect, KnowsTheStatementsOracleCommitsAround) {
+  struct Case {
+    const char* text;
+    bool definition;
+  };
+  const Case cases[] = {
+      {"CREATE TABLE t (a NUMBER)", true},
+      {"  -- a comment first\n drop view v", true},
+      {"/* c */ Truncate table t", true},
+      {"alter table t add b number", true},
+      {"grant select on t to u", true},
+      {"ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'", false},
+      {"alter system flush shared_pool", false},
+      {"select 'create' from dual", false},
+      {"update t set a = 1", false},
+      {"BEGIN NULL; END;", false},
+      {"commit", false},
+      {"\"CREATE\"", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDataDefinition(QString::fromUtf8(c.text)), c.definition) << c.text;
 }
 
 }  // namespace
