@@ -57,6 +57,10 @@ struct RecurringExpense {
 
 using namespace costobject;
 
+// A grown company's hand-written bills grow less than its billing: its overheads spread
+// over more sales.
+constexpr double kGrownOverheads = 0.7;
+
 const std::vector<RecurringExpense> kRecurring = {
     {supplier::kLandlord,
      "ALUGUEL",
@@ -312,13 +316,25 @@ std::map<std::pair<int, int>, Cents> MonthlyBilling(const DemoModel& model) {
 void PayablesWriter::recurringExpenses() {
   const sys::DateParts start = sys::DecodeDate(model_.period.first);
   const std::map<std::pair<int, int>, Cents> billing = MonthlyBilling(model_);
+  // A grown company's bills grow with what it bills in an average month.
+  const double months = (model_.period.last - model_.period.first) / 30.4;
+  Cents averageBilling[3] = {0, 0, 0};
+  for (const auto& [key, billed] : billing) averageBilling[key.first - 1] += ToCents(Money(billed) / months);
   std::vector<RecurringExpense> expenses = kRecurring;
+  if (model_.scale > 1)
+    for (RecurringExpense& expense : expenses)
+      for (const CompanyInfo& company : model_.companies) {
+        Cents& value = expense.values[company.code - 1];
+        value = ToCents(Money(value) * Money(averageBilling[company.code - 1]) * kGrownOverheads /
+                        Money(company.monthlySales));
+      }
   std::vector<QByteArray> tags;  // the grown accounts' document tags: "SERV<account>"
   tags.reserve(model_.grownExpenses.size());
   for (const GrownExpense& grown : model_.grownExpenses) {
     const char* tag = tags.emplace_back("SERV" + QByteArray::number(grown.account)).constData();
     RecurringExpense expense{grown.supplier, tag, 10, titlekind::kRecibo, {}, 0.15, {}, 1};
-    std::copy(std::begin(grown.values), std::end(grown.values), std::begin(expense.values));
+    for (int company = 0; company < 3; ++company)
+      expense.values[company] = PercentOf(averageBilling[company], grown.percents[company]);
     for (int costObject : grown.costObjects) expense.splits.push_back({grown.account, costObject, 1});
     if (expense.splits.empty()) expense.splits.push_back({grown.account, std::nullopt, 1});
     expenses.push_back(expense);
