@@ -131,7 +131,8 @@ const std::vector<RecurringExpense> kRecurring = {
      0.25,
      {{account::kFuel, kCommercial, 45}, {account::kFuel, kLogistics, 55}},
      1},
-    // The sales agents' 3% on what was billed, the carrier's deliveries of the month before.
+    // The sales agents take 3% of what was billed the month before; the carrier's deliveries
+    // of that month cost 1.5% of it.
     {supplier::kSalesAgents,
      "COMISSOES",
      10,

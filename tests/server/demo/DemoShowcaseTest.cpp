@@ -17,27 +17,29 @@ using demotest::SharedDemo;
 
 namespace {
 
-// The whole period's queries at the top, one entry per month under "months".
+// The showcase's statement of the demo database at `path`: the whole period's queries at
+// the top, one entry per month under "months".
+QJsonObject RunShowcase(const QString& path) {
+  QTemporaryDir dir;
+  const QString json = dir.filePath(QStringLiteral("dre-2026.json"));
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("USER"), QStringLiteral("NORVA"));  // sees every company
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(DRE_PROGRAM),
+                {QStringLiteral("--options"), QStringLiteral(SHOWCASE_OPTIONS), QStringLiteral("--database"),
+                 path, QStringLiteral("--by-month"), QStringLiteral("--json"), json});
+  process.closeWriteChannel();
+  EXPECT_TRUE(process.waitForFinished(120000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  QFile file(json);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
 const QJsonObject& Showcase() {
-  static const QJsonObject result = [] {
-    QTemporaryDir dir;
-    const QString json = dir.filePath(QStringLiteral("dre-2026.json"));
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("USER"), QStringLiteral("NORVA"));  // sees every company
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(
-        QStringLiteral(DRE_PROGRAM),
-        {QStringLiteral("--options"), QStringLiteral(SHOWCASE_OPTIONS), QStringLiteral("--database"),
-         SharedDemo().path(), QStringLiteral("--by-month"), QStringLiteral("--json"), json});
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QFile file(json);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QJsonDocument::fromJson(file.readAll()).object();
-  }();
+  static const QJsonObject result = RunShowcase(SharedDemo().path());
   return result;
 }
 
@@ -99,6 +101,16 @@ TEST(DemoShowcase, ExpensesAreOperatingCostsPerCostObject) {
       {logistics, rent},      {logistics, salaries},      {logistics, salesFreight}};
   for (const auto& line : expected)
     EXPECT_TRUE(kept.count(line)) << "cost object " << line.first << ", account " << line.second;
+}
+
+// A grown company's bills follow its billing: it stays in profit, as the hand-written one.
+TEST(DemoShowcase, ALargerScaleAlsoEndsTheYearWithAProfit) {
+  demotest::DemoDatabase grown;
+  grown.generate({20261216, 2});
+  const QJsonObject year = RunShowcase(grown.path());
+  const double percent = Field(year, "Qr_LucroLiquido", "PERC_SOBRE_FATURAMENTO");
+  EXPECT_GE(percent, 1.0);
+  EXPECT_LE(percent, 8.0);
 }
 
 }  // namespace
