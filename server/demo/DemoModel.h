@@ -24,6 +24,9 @@ struct CompanyInfo {
   int damagedWarehouse = 0;      // holds damaged goods in the first months, then closed
   int consumptionWarehouse = 0;  // stocked consumption materials; 0 = the main one
   double salesPerDay = 0;        // output invoices per business day at scale 1
+  // What the company bills in an average month at scale 1. Its hand-written bills and its
+  // use of packing material are sized for it; a grown company's grow with its billing.
+  Cents monthlySales = 0;
   QString bankAccount;
   QString investmentAccount;
   QString cashAccount;
@@ -89,7 +92,7 @@ struct GrownExpense {
   int account = 0;
   int supplier = 0;
   std::vector<int> costObjects;
-  Cents values[3] = {0, 0, 0};  // per company; 0 = none
+  double percents[3] = {0, 0, 0};  // per company, of its average monthly billing; 0 = none
 };
 
 struct DemoModel {

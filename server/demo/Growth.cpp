@@ -17,6 +17,9 @@ constexpr std::uint64_t kSupplierStream = 31;
 constexpr std::uint64_t kCatalogueStream = 32;
 constexpr std::uint64_t kExpenseStream = 33;
 
+// The grown expense accounts' bills together, in per cent of a company's billing.
+constexpr double kGrownExpensesPercent = 2.0;
+
 constexpr unsigned kFoodCompanies = 0b011;
 constexpr unsigned kAllCompanies = 0b111;
 
@@ -366,7 +369,7 @@ void WriteGrownCatalogue(SqliteFile& file, DemoModel& model) {
     item.sequence = sequence++;
     item.material = info.code;
     item.unit = info.stockUnit;
-    item.price = ToCents(Money(info.unitCost) * (1.38 + 0.01 * (i % 11)));
+    item.price = ToCents(Money(info.unitCost) * (1.44 + 0.01 * (i % 11)));
     product.row({item.sequence, QString::number(static_cast<qint64>(info.code) * 10 + 1), info.code,
                  description, item.unit, category.line, Money(item.price), 1});
     model.materialIndex[info.code] = model.materials.size();
@@ -399,7 +402,8 @@ void WriteGrownCostObjects(SqliteFile& file, DemoModel& model) {
     costObject.row({objects.back(), QString::fromUtf8(kCostObjects[i]), 1});
   }
   // Each grown account is billed monthly by a service supplier, to two or three cost
-  // objects; a bigger company spends more on each.
+  // objects. Together they take about kGrownExpensesPercent of each company's billing, however
+  // many accounts the company has opened.
   Random random(model.seed, kExpenseStream);
   const std::vector<GrownAccount> accounts = GrownAccounts(model.scale);
   for (std::size_t i = 0; i < accounts.size(); ++i) {
@@ -408,10 +412,11 @@ void WriteGrownCostObjects(SqliteFile& file, DemoModel& model) {
     expense.supplier = grown::kFirstServiceSupplier + static_cast<int>(i) % growth.serviceSuppliers;
     const int shares = objects.empty() ? 0 : random.between(2, 3);
     for (int n = 0; n < shares; ++n) expense.costObjects.push_back(random.pick(objects));
-    const Cents base = ToCents(random.between(150.0, 1200.0) * std::sqrt(static_cast<double>(model.scale)));
-    expense.values[0] = base;
-    expense.values[1] = random.chance(0.7) ? PercentOf(base, 60.0) : 0;
-    expense.values[2] = random.chance(0.3) ? PercentOf(base, 25.0) : 0;
+    const double percent =
+        random.between(0.2, 1.8) * kGrownExpensesPercent / static_cast<double>(accounts.size());
+    expense.percents[0] = percent;
+    expense.percents[1] = random.chance(0.7) ? percent : 0;
+    expense.percents[2] = random.chance(0.3) ? percent : 0;
     model.grownExpenses.push_back(expense);
   }
 }

@@ -106,6 +106,7 @@ void writeCompanies(SqliteFile& file, Random& random, DemoModel& model) {
   head.damagedWarehouse = 3;
   head.consumptionWarehouse = 1;
   head.salesPerDay = 1.2;
+  head.monthlySales = 13170000;
   head.bankAccount = QStringLiteral("AG 0472 CC 18345-6");
   head.investmentAccount = QStringLiteral("AG 0472 CC 20991-0 APLIC");
   head.cashAccount = QStringLiteral("CAIXA MATRIZ");
@@ -114,6 +115,7 @@ void writeCompanies(SqliteFile& file, Random& random, DemoModel& model) {
   branchOffice.mainWarehouse = 4;
   branchOffice.consumptionWarehouse = 5;
   branchOffice.salesPerDay = 0.7;
+  branchOffice.monthlySales = 7886000;
   branchOffice.bankAccount = QStringLiteral("AG 1150 CC 07733-2");
   branchOffice.investmentAccount = QStringLiteral("AG 1150 CC 09120-4 APLIC");
   branchOffice.cashAccount = QStringLiteral("CAIXA FILIAL");
@@ -122,6 +124,7 @@ void writeCompanies(SqliteFile& file, Random& random, DemoModel& model) {
   cleaning.mainWarehouse = 6;
   cleaning.consumptionWarehouse = 6;
   cleaning.salesPerDay = 0.4;
+  cleaning.monthlySales = 3538000;
   cleaning.bankAccount = QStringLiteral("AG 3308 CC 44120-9");
   cleaning.investmentAccount = QStringLiteral("AG 3308 CC 44987-1 APLIC");
   cleaning.cashAccount = QStringLiteral("CAIXA");

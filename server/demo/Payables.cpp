@@ -6,6 +6,7 @@
 #include "server/demo/SqlWriter.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace server::demo {
@@ -39,6 +40,7 @@ struct PayableTitle {
 };
 
 // A monthly expense billed to each company: value per company (0 = none) and how it is split.
+// Bills that follow the sales are a per cent of the company's billing in the month before.
 struct RecurringExpense {
   int supplier;
   const char* tag;
@@ -48,9 +50,16 @@ struct RecurringExpense {
   double variation;  // +- share of the value from month to month
   std::vector<SplitShare> splits;
   int everyMonths;
+  // > 0: the value is this per cent of the company's billing in the month before; the
+  // values serve only in the first month, which has none before it.
+  double salesPercent = 0;
 };
 
 using namespace costobject;
+
+// A grown company's hand-written bills grow less than its billing: its overheads spread
+// over more sales.
+constexpr double kGrownOverheads = 0.7;
 
 const std::vector<RecurringExpense> kRecurring = {
     {supplier::kLandlord,
@@ -65,7 +74,7 @@ const std::vector<RecurringExpense> kRecurring = {
      "ENERGIA",
      15,
      titlekind::kBoleto,
-     {50400, 28800, 16200},
+     {82800, 28800, 16200},
      0.2,
      {{account::kEnergy, kAdministrative, 30}, {account::kEnergy, kLogistics, 70}},
      1},
@@ -122,22 +131,26 @@ const std::vector<RecurringExpense> kRecurring = {
      0.25,
      {{account::kFuel, kCommercial, 45}, {account::kFuel, kLogistics, 55}},
      1},
+    // The sales agents take 3% of what was billed the month before; the carrier's deliveries
+    // of that month cost 1.5% of it.
     {supplier::kSalesAgents,
      "COMISSOES",
      10,
      titlekind::kRecibo,
-     {93600, 46800, 0},
-     0.3,
+     {395100, 236600, 0},
+     0,
      {{account::kCommissions, kCommercial, 1}},
-     1},
+     1,
+     3.0},
     {supplier::kCarrier,
      "FRETES",
      25,
      titlekind::kFatura,
-     {68400, 37800, 16200},
-     0.3,
+     {197500, 118300, 53100},
+     0.15,
      {{account::kSalesFreight, kLogistics, 1}},
-     1},
+     1,
+     1.5},
     {supplier::kAdvertising,
      "PUBLICIDADE",
      15,
@@ -215,8 +228,11 @@ std::vector<SplitShare> PayablesWriter::purchaseSplits(const PurchaseDocument& p
   switch (purchase.category) {
     case purchasecategory::kResale:
     case purchasecategory::kRawMaterial:
-      if (random_.chance(0.5)) return {};
-      return {{account::kMerchandise, std::nullopt, 1}};
+      // Goods bought for resale go to their own account, which the statement leaves out
+      // (the cost of goods sold already counts them); half the buyers also name their cost
+      // object.
+      if (random_.chance(0.5)) return {{account::kMerchandise, std::nullopt, 1}};
+      return {{account::kMerchandise, kCommercial, 1}};
     case purchasecategory::kConsumption:
       if (purchase.supplier == 11) return {{account::kOfficeSupplies, kAdministrative, 1}};
       return {{account::kMaintenance, kLogistics, 60}, {account::kMaintenance, kAdministrative, 40}};
@@ -287,15 +303,39 @@ void PayablesWriter::fromPurchases() {
   }
 }
 
+// What each company billed in each month (year * 12 + month - 1), cancelled invoices left out.
+std::map<std::pair<int, int>, Cents> MonthlyBilling(const DemoModel& model) {
+  std::map<std::pair<int, int>, Cents> billing;
+  for (const SaleDocument& sale : model.sales) {
+    if (sale.situation == 'C') continue;
+    const sys::DateParts date = sys::DecodeDate(sale.issued);
+    billing[{sale.company, date.year * 12 + date.month - 1}] += sale.total;
+  }
+  return billing;
+}
+
 void PayablesWriter::recurringExpenses() {
   const sys::DateParts start = sys::DecodeDate(model_.period.first);
+  const std::map<std::pair<int, int>, Cents> billing = MonthlyBilling(model_);
+  // A grown company's bills grow with what it bills in an average month.
+  const double months = (model_.period.last - model_.period.first) / 30.4;
+  Cents averageBilling[3] = {0, 0, 0};
+  for (const auto& [key, billed] : billing) averageBilling[key.first - 1] += ToCents(Money(billed) / months);
   std::vector<RecurringExpense> expenses = kRecurring;
+  if (model_.scale > 1)
+    for (RecurringExpense& expense : expenses)
+      for (const CompanyInfo& company : model_.companies) {
+        Cents& value = expense.values[company.code - 1];
+        value = ToCents(Money(value) * Money(averageBilling[company.code - 1]) * kGrownOverheads /
+                        Money(company.monthlySales));
+      }
   std::vector<QByteArray> tags;  // the grown accounts' document tags: "SERV<account>"
   tags.reserve(model_.grownExpenses.size());
   for (const GrownExpense& grown : model_.grownExpenses) {
     const char* tag = tags.emplace_back("SERV" + QByteArray::number(grown.account)).constData();
     RecurringExpense expense{grown.supplier, tag, 10, titlekind::kRecibo, {}, 0.15, {}, 1};
-    std::copy(std::begin(grown.values), std::end(grown.values), std::begin(expense.values));
+    for (int company = 0; company < 3; ++company)
+      expense.values[company] = PercentOf(averageBilling[company], grown.percents[company]);
     for (int costObject : grown.costObjects) expense.splits.push_back({grown.account, costObject, 1});
     if (expense.splits.empty()) expense.splits.push_back({grown.account, std::nullopt, 1});
     expenses.push_back(expense);
@@ -308,7 +348,13 @@ void PayablesWriter::recurringExpenses() {
       for (const CompanyInfo& company : model_.companies) {
         Cents base = expense.values[company.code - 1];
         if (base == 0) continue;
-        if (year > start.year) base = PercentOf(base, 105.0);  // yearly adjustment
+        if (expense.salesPercent > 0 && month > 0) {
+          const auto billed = billing.find({company.code, year * 12 + monthOfYear - 2});
+          base = PercentOf(billed == billing.end() ? 0 : billed->second, expense.salesPercent);
+          if (base == 0) continue;
+        } else if (year > start.year) {
+          base = PercentOf(base, 105.0);  // yearly adjustment
+        }
         PayableTitle title;
         title.company = company.code;
         title.local = company.code;
@@ -453,12 +499,9 @@ bool PayablesWriter::convert(const std::vector<PayableTitle>& titles) {
     title.value = values[static_cast<std::size_t>(i)];
     title.origin = 'C';
     title.approval = 'A';
-    // The second title carries no split; the first separates goods from interest.
-    std::vector<SplitShare> splits;
-    if (i == 0)
-      splits = {{account::kMerchandise, std::nullopt, remaining},
-                {account::kInterestPaid, kAdministrative, interest}};
-    write(title, splits);
+    // Each new title separates the goods from the interest.
+    write(title, {{account::kMerchandise, std::nullopt, remaining},
+                  {account::kInterestPaid, kAdministrative, interest}});
     pay(title);
   }
   return true;

@@ -91,6 +91,7 @@ class TradeSimulation {
   void sell(const CompanyInfo& company, Day day);
   void sellComplements(const CompanyInfo& company, Day day);
   void takeReturns(Day day);
+  double billedVolume(const CompanyInfo& company);
   void consume(const CompanyInfo& company, Day day);
   void transferToAnnex(const CompanyInfo& company, Day day);
   void countInventory(const CompanyInfo& company, Day day);
@@ -107,6 +108,7 @@ class TradeSimulation {
   std::map<int, std::vector<const ProductInfo*>> productsByCompany_;
   std::map<int, std::vector<int>> merchandiseSuppliers_;  // by company
   std::multimap<Day, PendingReturn> returns_;
+  std::map<int, std::size_t> billedUpTo_;  // by company: the sales already weighed by billedVolume
   Day damagedClosing_ = 0;
   bool fixedAssetBought_ = false;
 };
@@ -367,14 +369,29 @@ void TradeSimulation::takeReturns(Day day) {
   returns_.erase(first, last);
 }
 
+// What the company billed since the last call, in weeks of what it bills at scale 1.
+double TradeSimulation::billedVolume(const CompanyInfo& company) {
+  Cents billed = 0;
+  std::size_t& next = billedUpTo_[company.code];
+  for (; next < model_.sales.size(); ++next) {
+    const SaleDocument& sale = model_.sales[next];
+    if (sale.company == company.code && sale.situation != 'C') billed += sale.total;
+  }
+  return Money(billed) / (Money(company.monthlySales) * 7.0 / 30.4);
+}
+
 void TradeSimulation::consume(const CompanyInfo& company, Day day) {
+  // A grown company packs and handles what it ships: its week's billing, not its scale, sets
+  // how much more than the hand-written company it uses.
+  const double volume = model_.scale > 1 ? billedVolume(company) : 1.0;
   for (const auto& [code, daily] : kDailyConsumption) {
     const MaterialInfo& material = model_.material(code);
     if (!material.tradedBy(company.code)) continue;
     const int warehouse = stockWarehouse(company, material);
+    const double used =
+        model_.scale > 1 ? demand(company.code, code) / model_.scale * volume : demand(company.code, code);
     const double quantity =
-        std::min(std::floor(demand(company.code, code) * 5 * random_.between(0.7, 1.3) + 0.5),
-                 stock_.balance(warehouse, code));
+        std::min(std::floor(used * 5 * random_.between(0.7, 1.3) + 0.5), stock_.balance(warehouse, code));
     if (quantity >= 1) stock_.exit(company.code, warehouse, code, day, "AJ", quantity);
   }
 }

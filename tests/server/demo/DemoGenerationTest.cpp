@@ -28,7 +28,8 @@ TEST(DemoGeneration, SameSeedGivesTheSameDatabaseAndAnotherSeedAnotherOne) {
 
 // Beyond scale 1 the registry grows (scale 1 itself is pinned by the shared database's
 // hash in the other tests): more items, depots, expense accounts and cost objects, every
-// grown item sold, the depots selling and the grown accounts billed.
+// grown item bought and sold but for a few of the long tail's slowest sellers, the depots
+// selling and the grown accounts billed.
 TEST(DemoGeneration, ALargerScaleGrowsTheRegistryAndTradesWithAllOfIt) {
   DemoDatabase grown;
   grown.generate({20261216, 2});
@@ -43,10 +44,15 @@ TEST(DemoGeneration, ALargerScaleGrowsTheRegistryAndTradesWithAllOfIt) {
 
   const double grownItems = sql.number(
       QStringLiteral("SELECT count(*) FROM \"NORVA_MAT.MATERIAL\" WHERE CODIGO_MATERIAL >= 10001"));
-  EXPECT_EQ(
+  EXPECT_EQ(sql.number(QStringLiteral("SELECT count(DISTINCT CODIGO_MATERIAL) FROM \"NORVA_MAT.ITEM_ENTRADA\""
+                                      " WHERE CODIGO_MATERIAL >= 10001")),
+            grownItems);
+  // The slowest sellers of the long tail are picked a couple of times in two years, and may
+  // find their stock in another warehouse each time.
+  EXPECT_GE(
       sql.number(QStringLiteral("SELECT count(DISTINCT CODIGO_MATERIAL) FROM \"NORVA_MAT.ITEM_NOTA_SAIDA\""
                                 " WHERE CODIGO_MATERIAL >= 10001")),
-      grownItems);
+      0.99 * grownItems);
   EXPECT_GT(sql.number(
                 QStringLiteral("SELECT count(DISTINCT CODIGO_ALMOXARIFADO) FROM \"NORVA_MAT.ITEM_NOTA_SAIDA\""
                                " WHERE CODIGO_ALMOXARIFADO >= 101")),
