@@ -101,8 +101,9 @@ QList<int> CompanyCodes(const QString& list) {
   return codes;
 }
 
-AccessChange ParseChange(bool revoke, const QStringList& args) {
-  if (args.size() != 3) throw EAccessUsage(UsageOf(revoke));
+AccessChange ParseChange(const QStringList& args) {
+  if (args.size() != 3)
+    throw EAccessUsage(QStringLiteral("o comando recebe três argumentos (recebeu %1)").arg(args.size()));
   return {args[0], UserName(args[1]), CompanyCodes(args[2])};
 }
 
@@ -270,7 +271,7 @@ QStringList Revoke(AccessTable& table, const AccessChange& change) {
 int ChangeCompanyAccess(bool revoke, const QStringList& args, std::ostream& out, std::ostream& err) {
   AccessChange change;
   try {
-    change = ParseChange(revoke, args);
+    change = ParseChange(args);
   } catch (const EAccessUsage& error) {
     err << "erpdb: " << error.what() << '\n' << UsageOf(revoke).toStdString() << '\n';
     return kUsageError;

@@ -1,10 +1,10 @@
 // erpdb: creates ERP database files and runs Oracle-dialect SQL against them.
+#include "host/SystemUser.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/FileName.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "plugin/SecretFile.h"
 #include "server/ErpServer.h"
-#include "host/SystemUser.h"
 #include "server/RoleSecurity.h"
 #include "server/demo/DemoData.h"
 #include "server/tools/CompanyAccess.h"
@@ -67,7 +67,9 @@ constexpr char kUsage[] = R"(Uso:
   erpdb revoke ARQUIVO USUARIO EMPRESA[,EMPRESA...]
       Retira do usuário o acesso às empresas da lista. Se ele não tinha acesso a alguma
       delas, o comando diz quais e não altera nada (código de saída 1).
-      Os dois comandos mostram, ao final, as empresas que o usuário pode ver.
+      Os dois comandos mostram, ao final, as empresas que o usuário pode ver. Saem com 0
+      quando feito; 1 para um arquivo que não existe, uma empresa não cadastrada ou um
+      acesso que não existe para retirar; 2 para um usuário vazio ou uma lista inválida.
   erpdb --help
 )";
 

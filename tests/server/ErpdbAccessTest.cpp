@@ -20,7 +20,8 @@ struct Outcome {
 };
 
 // `user`: the USER erpdb sees; none for USER unset.
-Outcome Erpdb(const QStringList& arguments, const std::optional<QString>& user = QStringLiteral("admin")) {
+Outcome Erpdb(const QStringList& arguments, const std::optional<QString>& user = QStringLiteral("admin"),
+              const QByteArray& input = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("NORVA_ROLE_PASSWORD"));
   if (user)
@@ -30,6 +31,7 @@ Outcome Erpdb(const QStringList& arguments, const std::optional<QString>& user =
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(ERPDB_PATH), arguments);
+  process.write(input);
   process.closeWriteChannel();
   EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -56,15 +58,14 @@ class ErpdbAccessTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     path_ = dir_.filePath(QStringLiteral("erp.db"));
     ASSERT_EQ(Erpdb({QStringLiteral("create"), path_}).exitCode, 0);
-    for (const char* company :
-         {"(1, 'Matriz Ltda.', 'Matriz')", "(2, 'Filial Ltda.', null)", "(5, 'Outra S.A.', 'Outra')"}) {
-      const Outcome inserted =
-          Erpdb({QStringLiteral("sql"), path_, QStringLiteral("-c"),
-                 QStringLiteral("insert into norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia) "
-                                "values %1")
-                     .arg(QLatin1String(company))});
-      ASSERT_EQ(inserted.exitCode, 0) << inserted.err.toStdString();
-    }
+    const QByteArray companies =
+        "insert into norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia) "
+        "values (1, 'Matriz Ltda.', 'Matriz')\n"
+        "insert into norva_fis.empresa (codigo_empresa, razao_social) values (2, 'Filial Ltda.')\n"
+        "insert into norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia) "
+        "values (5, 'Outra S.A.', 'Outra')\n";
+    const Outcome inserted = Erpdb({QStringLiteral("sql"), path_}, QStringLiteral("admin"), companies);
+    ASSERT_EQ(inserted.exitCode, 0) << inserted.err.toStdString();
     ASSERT_EQ(access("grant", "fulano", "1").exitCode, 0);
   }
 
