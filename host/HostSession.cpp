@@ -1,9 +1,11 @@
 #include "host/HostSession.h"
 
+#include "host/SystemUser.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/FileName.h"
 #include "server/ErpServer.h"
 #include "server/demo/DemoData.h"
+#include "server/tools/CompanyAccess.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -72,9 +74,12 @@ bool EnsureDemoDatabase(const QString& path) {
   // The role exists only when the deployment gives its password.
   const QString rolePassword = qEnvironmentVariable("NORVA_ROLE_PASSWORD");
   // Built aside and named when complete: an interrupted first run leaves nothing behind.
-  server::CreateDatabase(
-      path, rolePassword.isEmpty() ? std::nullopt : std::optional<QString>(rolePassword),
-      [](const QString& building) { server::demo::GenerateDemoData(building, server::demo::DemoOptions{}); });
+  server::CreateDatabase(path, rolePassword.isEmpty() ? std::nullopt : std::optional<QString>(rolePassword),
+                         [creator = SystemUserName()](const QString& building) {
+                           server::demo::GenerateDemoData(building, server::demo::DemoOptions{});
+                           // The user who starts the host on a new demo sees its companies at once.
+                           erpdb::GrantDemoCompaniesToCreator(building, creator);
+                         });
   return true;
 }
 

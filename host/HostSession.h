@@ -40,8 +40,8 @@ class HostSession {
   db::Database database_{QLatin1String(kAlias)};
 };
 
-// Creates the demo database at `path` (schema and demo data) when no file is there.
-// Returns true when it created one.
+// Creates the demo database at `path` (schema and demo data) when no file is there; the
+// system user running the host may see its companies. Returns true when it created one.
 bool EnsureDemoDatabase(const QString& path);
 
 }  // namespace host

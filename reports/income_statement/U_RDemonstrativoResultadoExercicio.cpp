@@ -268,6 +268,7 @@ void TF_RDemonstrativoResultadoExercicio::FormShow(ui::TObject* Sender) {
   Edt_DataFim->SetDate(hoje);
   Edt_DataBase->SetDate(hoje);
   Q_Empresa.Open();
+  if (Q_Empresa.IsEmpty()) avisaSemEmpresas();
   cbxEmpresa->SetKeyValue(EmpresaAtual());
   Edt_Grupo->SetEnabled(false);
   acompanhaGrupo();
@@ -305,6 +306,16 @@ void TF_RDemonstrativoResultadoExercicio::cbxEmpresaExit(ui::TObject*) { Carrega
 void TF_RDemonstrativoResultadoExercicio::ChkBxMovimentacaoBancariaClick(ui::TObject*) {
   ChkBxMovimentacaoBancariaCredito->SetEnabled(ChkBxMovimentacaoBancaria->Checked());
   if (!ChkBxMovimentacaoBancariaCredito->Enabled()) ChkBxMovimentacaoBancariaCredito->SetChecked(false);
+}
+
+void TF_RDemonstrativoResultadoExercicio::avisaSemEmpresas() {
+  const QString usuario = UsuarioBanco();
+  ui::MessageDlg(
+      QStringLiteral("O usuário %1 não tem acesso a nenhuma empresa; por isso a lista Empresa está "
+                     "vazia e o relatório não pode ser emitido. Peça ao administrador do sistema "
+                     "que conceda o acesso com \"erpdb grant <arquivo> %1 <empresa>\".")
+          .arg(usuario),
+      ui::mtWarning, ui::mbOK);
 }
 
 void TF_RDemonstrativoResultadoExercicio::acompanhaGrupo() {

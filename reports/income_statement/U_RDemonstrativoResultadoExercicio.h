@@ -257,6 +257,9 @@ class TF_RDemonstrativoResultadoExercicio : public TF_Print_Form5 {
   bool DatasAceitas();
   // Gives the three other group controls the enabled state of Edt_Grupo.
   void acompanhaGrupo();
+  // When the company list is empty: tells the user, by name, that no company is granted
+  // and how the administrator grants one, rather than leaving the box blank.
+  void avisaSemEmpresas();
   // For a period of more than one calendar month: the run once per month under a
   // window-modal progress dialog, each month's lines into `meses`, then the whole period
   // again, so the queries end as the export found them, its lines as the total. False,

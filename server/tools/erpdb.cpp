@@ -1,4 +1,5 @@
 // erpdb: creates ERP database files and runs Oracle-dialect SQL against them.
+#include "host/SystemUser.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/sqlite/FileName.h"
 #include "platform/db/sqlite/SqliteConnection.h"
@@ -6,6 +7,7 @@
 #include "server/ErpServer.h"
 #include "server/RoleSecurity.h"
 #include "server/demo/DemoData.h"
+#include "server/tools/CompanyAccess.h"
 #include "server/tools/SqlScript.h"
 
 #include <QFile>
@@ -40,6 +42,10 @@ constexpr char kUsage[] = R"(Uso:
       A senha do papel NORVA_USER vem do arquivo F (legível só pelo dono) ou da variável de
       ambiente NORVA_ROLE_PASSWORD; sem nenhum dos dois, o papel recebe uma senha aleatória
       que ninguém conhece (defina-a depois com set-role-password).
+      Com --demo, quem cria o banco (o usuário do sistema: a variável USER ou, sem ela, o
+      nome da conta) também pode ver todas as empresas, e o comando lista que usuário pode
+      ver que empresa. Os usuários fixos da demonstração (NORVA, que vê todas, e MSOUZA, que
+      vê só a filial 2) ficam como estão.
   erpdb sql [--user NOME] ARQUIVO [-c "comando"]
       Executa comandos no dialeto Oracle numa única conexão (usuário padrão NORVA): o de -c,
       ou os da entrada padrão, um por linha. O ';' final de um comando SQL é opcional; um
@@ -61,6 +67,16 @@ constexpr char kUsage[] = R"(Uso:
       Lê a nova senha do papel NORVA_USER da entrada padrão (primeira linha).
   erpdb set-clock-offset ARQUIVO DIAS
       Desloca o relógio do servidor (SYSDATE) em DIAS (pode ser fracionário ou negativo).
+  erpdb grant ARQUIVO USUARIO EMPRESA[,EMPRESA...]
+      Deixa o usuário do ERP USUARIO ver as empresas da lista (códigos separados por
+      vírgula, por exemplo 1,2). O nome vale sem distinção de maiúsculas. Conceder o que o
+      usuário já tem não muda nada. Uma empresa não cadastrada recusa o comando inteiro.
+  erpdb revoke ARQUIVO USUARIO EMPRESA[,EMPRESA...]
+      Retira do usuário o acesso às empresas da lista. Se ele não tinha acesso a alguma
+      delas, o comando diz quais e não altera nada (código de saída 1).
+      Os dois comandos mostram, ao final, as empresas que o usuário pode ver. Saem com 0
+      quando feito; 1 para um arquivo que não existe, uma empresa não cadastrada ou um
+      acesso que não existe para retirar; 2 para um usuário vazio ou uma lista inválida.
   erpdb --help
 )";
 
@@ -201,10 +217,16 @@ int Create(const QStringList& args) {
     server::demo::DemoOptions options;
     if (scale) options.scale = *scale;
     if (seed) options.seed = std::uint64_t(*seed);
-    fill = [options](const QString& building) { server::demo::GenerateDemoData(building, options); };
+    // The demo is for whoever creates it: that user sees its companies at once.
+    fill = [options, creator = host::SystemUserName()](const QString& building) {
+      server::demo::GenerateDemoData(building, options);
+      erpdb::GrantDemoCompaniesToCreator(building, creator);
+    };
   }
   server::CreateDatabase(path, password, fill);
   PrintLine(std::cout, QStringLiteral("Banco de dados criado: %1").arg(path));
+  if (demo)
+    for (const QString& line : erpdb::CompanyAccessLines(path)) PrintLine(std::cout, line);
   if (randomPassword) {
     PrintLine(std::cerr, QStringLiteral("O papel %1 recebeu uma senha aleatória; defina a senha com "
                                         "\"erpdb set-role-password %2\".")
@@ -292,6 +314,8 @@ int Dispatch(const QStringList& args) {
   if (command == QLatin1String("sql")) return Sql(rest);
   if (command == QLatin1String("set-role-password")) return SetRolePassword(rest);
   if (command == QLatin1String("set-clock-offset")) return SetClockOffset(rest);
+  if (command == QLatin1String("grant")) return erpdb::ChangeCompanyAccess(false, rest, std::cout, std::cerr);
+  if (command == QLatin1String("revoke")) return erpdb::ChangeCompanyAccess(true, rest, std::cout, std::cerr);
   throw UsageError("comando desconhecido: " + command.toStdString());
 }
 

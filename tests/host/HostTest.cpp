@@ -220,10 +220,29 @@ class HostTest : public QObject {
                                    "*BDE*LANGUAGE=3", "*BDE*DEFAULT COMPANY=12"}));
   }
 
+  // The demo the host creates when it has none is of use to whoever started it.
+  void theDemoTheHostCreatesIsSeenByItsCreator() {
+    const plugintest::ScopedEnvironment user("USER", "contadora_nova");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("demo/erp.db");
+    QVERIFY(host::EnsureDemoDatabase(path));
+    QVERIFY(!host::EnsureDemoDatabase(path));
+    host::HostSession session({path, host::SystemUserName(), 1, 1});
+    db::Query seen{QLatin1String(host::HostSession::kAlias)};
+    seen.SQL().Add(
+        "select codigo_empresa from norva_fis.empresa where norva.permissao_empresa(codigo_empresa) = 1 "
+        "order by codigo_empresa");
+    seen.Open();
+    QStringList codes;
+    for (; !seen.Eof(); seen.Next()) codes << seen.Fields()[0].AsString();
+    QCOMPARE(codes, QStringList({"1", "2", "3"}));
+  }
+
   // The menu entry, reached with the keyboard as a user does, calls the report export of
   // the plug-in loaded into this process.
   void theMenuEntryOpensTheReportFromTheLoadedPlugin() {
     const plugintest::ErpDatabaseFile file;
+    plugintest::HostConnection(file.Path()).GrantCompany(1);
     host::HostSession session({file.Path(), "NORVA", 1, 1});
     session.WriteSessionParameters();
     auto plugin = std::make_unique<host::PluginLibrary>(
@@ -254,6 +273,9 @@ class HostTest : public QObject {
   void theHostRunsThePluginFromLoadToUnload() {
     const plugintest::ErpDatabaseFile file;
     const QString& path = file.Path();
+    plugintest::HostConnection(path).GrantCompany(1, "MARIA");
+    QProcessEnvironment environment = offscreen();
+    environment.insert("USER", "maria");
     const QString pluginPath =
         QFileInfo(QStringLiteral(ERP_HOST_PATH)).dir().filePath("libDemonstrativoResultado.so");
     const QString closed = QString::fromUtf8("Janela fechada: Demonstrativo do Resultado do Exercício");
@@ -272,7 +294,7 @@ class HostTest : public QObject {
       const HostRun run = runHost(QStringList{"--database", path, "--language", "3", "--open-report",
                                               "--close-after-ms", "0", "--trace"} +
                                       c.extra,
-                                  offscreen());
+                                  environment);
       QVERIFY2(run.exitCode == 0, qPrintable(run.err));
       QVERIFY2(!run.err.contains("erp-host:"), qPrintable(run.err));
       const QStringList expected =

@@ -74,6 +74,7 @@ class ExportsTest : public QObject {
   void aHostLoadsSyncsShowsTheReportAndUnloads() {
     ErpDatabaseFile file;
     HostConnection host(file.Path());
+    host.GrantCompany(1);
     host.WriteSessionRow("*BDE*LANGUAGE", "3", 1);
     ui::MessageRecorder messages;
 
@@ -124,6 +125,7 @@ class ExportsTest : public QObject {
     {
       ErpDatabaseFile file;
       HostConnection host(file.Path());
+      host.GrantCompany(1);
       db::Database own(QStringLiteral("Data_Base"));
       ui::MessageRecorder messages;
       {

@@ -46,6 +46,7 @@ class LibraryModuleTest : public QObject {
     noPasswordFile = std::make_unique<ScopedEnvironment>(plugin::kRolePasswordFileVariable, QByteArray());
     file = std::make_unique<ErpDatabaseFile>();
     host = std::make_unique<HostConnection>(file->Path());
+    host->GrantCompany(1);
     module = std::make_unique<plugin::LibraryModule>();
   }
 

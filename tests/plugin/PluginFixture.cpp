@@ -65,6 +65,14 @@ void HostConnection::WriteSessionRow(const QString& name, const QString& value, 
        });
 }
 
+void HostConnection::GrantCompany(int code, const QString& user) {
+  Exec(QStringLiteral("insert into norva.usuario_empresa (usuario, codigo_empresa) values (:u, :c)"),
+       [&](db::Query& q) {
+         q.ParamByName(QStringLiteral("u")).SetAsString(user);
+         q.ParamByName(QStringLiteral("c")).SetAsFloat(code);
+       });
+}
+
 void HostConnection::AddCompany(int code, const QString& name, const QByteArray& logo) {
   Exec(QStringLiteral(
            "insert into norva_fis.empresa (codigo_empresa, razao_social, logotipo) values (:c, :r, :l)"),

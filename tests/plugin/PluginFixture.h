@@ -55,6 +55,9 @@ class HostConnection {
   // A row of NORVA.NORVA_SESSION, as a host leaves its parameters.
   void WriteSessionRow(const QString& name, const QString& value, double order);
   void AddCompany(int code, const QString& name, const QByteArray& logo = {});
+  // Lets `user` see company `code`, as a user who opens the report normally may; one who
+  // sees none is told so when the window opens.
+  void GrantCompany(int code, const QString& user = QStringLiteral("NORVA"));
 
  private:
   db::Database database_{QLatin1String(kAlias)};

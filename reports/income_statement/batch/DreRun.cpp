@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/FileName.h"
 #include "platform/db/sqlite/OracleErrors.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/files/OutputFile.h"
 #include "platform/files/OutputTarget.h"
 #include "platform/report/Report.h"
@@ -28,6 +29,7 @@
 #include "reports/income_statement/Statements.h"
 #include "reports/income_statement/U_RDemonstrativoResultadoExercicio.h"
 #include "reports/income_statement/batch/QueryJson.h"
+#include "server/ErpServer.h"
 
 #include <sys/stat.h>
 #include <QDate>
@@ -66,8 +68,37 @@ class TF_RDemonstrativoResultadoExercicioLote : public TF_RDemonstrativoResultad
   bool pronto_ = false;
 };
 
-QString companyNotSeen(int company) {
-  return QStringLiteral("Empresa %1 não está entre as empresas que o usuário pode ver.").arg(company);
+// The companies `user` may see, as the server decides (the window's company list), on a
+// connection of its own: a company that does not exist is refused before any session.
+QList<int> companiesSeen(const QString& database, const QString& user) {
+  db::sqlite::SqliteConnection connection(database, user, {server::ErpServerExtension()});
+  const db::ResultSet result = connection.execute(
+      QStringLiteral("select codigo_empresa from norva_fis.empresa "
+                     "where norva.permissao_empresa(codigo_empresa) = 1 order by codigo_empresa"),
+      {});
+  QList<int> codes;
+  for (const auto& row : result.rows) codes << static_cast<int>(std::get<double>(row[0]));
+  return codes;
+}
+
+// A company the user may not see, told with what the user may see, or with how the
+// administrator grants a company to a user who sees none. `kind` is "Empresa" or
+// "Empresa local".
+QString companyNotSeen(const QString& kind, int company, const QString& user, const QList<int>& seen,
+                       const QString& database) {
+  const QString refused = QStringLiteral("%1 %2 não está entre as empresas que o usuário %3 pode ver")
+                              .arg(kind)
+                              .arg(company)
+                              .arg(user);
+  if (seen.isEmpty()) {
+    return refused + QStringLiteral(
+                         ": ele não pode ver nenhuma empresa. O administrador do sistema concede o "
+                         "acesso com \"erpdb grant %1 %2 <empresa>\".")
+                         .arg(database, user);
+  }
+  QStringList codes;
+  for (const int code : seen) codes << QString::number(code);
+  return refused + QStringLiteral(" (%1).").arg(codes.join(QLatin1String(", ")));
 }
 
 void say(std::FILE* err, const QString& text) {
@@ -190,6 +221,14 @@ class Run {
     if (reportMessages()) throw ECheckFailed();
   }
   void fillWindow();
+  // The refusal of a company (or local company) the user may not see.
+  QString companyRefusal(const QString& kind, int company) const {
+    return companyNotSeen(kind, company, user_, companiesSeen(o_.database, user_), o_.database);
+  }
+  [[noreturn]] void refuseCompany(const QString& kind, int company) {
+    say(err_, companyRefusal(kind, company));
+    throw ECheckFailed();
+  }
   void refuseUnknownCodes();
   QJsonObject statementJson() const;
   QJsonObject runJson() const;
@@ -198,6 +237,7 @@ class Run {
   void writeXlsx(files::OutputFile& file);
 
   const DreOptions& o_;
+  QString user_;  // the system user the run connects as
   std::FILE* err_;
   bool progress_;
   BatchMessages messages_;
@@ -209,6 +249,10 @@ class Run {
 
 void Run::fillWindow() {
   TF_RDemonstrativoResultadoExercicioLote& w = *window_;
+  // Before the window: it would tell a user who sees no company in its own words, which
+  // cannot name the database.
+  if (companiesSeen(o_.database, user_).isEmpty())
+    refuseCompany(QStringLiteral("Empresa"), o_.company.value_or(1));
   check([&] { w.FormShow(&w); });
 
   const double company = w.Q_Empresa.Active() && !w.Q_Empresa.IsEmpty()
@@ -217,17 +261,12 @@ void Run::fillWindow() {
   const sys::Variant chosen = w.cbxEmpresa->KeyValue();
   const double chosenCode = chosen.isNull() || chosen.isEmpty() ? 0 : chosen.toDouble();
   // The company must be one of the list the user may see, and the list on its row.
-  if (chosenCode == 0 || chosenCode != company || (o_.company && *o_.company != company)) {
-    say(err_, companyNotSeen(o_.company ? *o_.company : static_cast<int>(chosenCode)));
-    throw ECheckFailed();
-  }
+  if (chosenCode == 0 || chosenCode != company || (o_.company && *o_.company != company))
+    refuseCompany(QStringLiteral("Empresa"), o_.company ? *o_.company : static_cast<int>(chosenCode));
   if (o_.localCompany != 0) {
     w.cbxEmpresaLocal->SetKeyValue(sys::Variant::fromInteger(o_.localCompany));
-    if (w.Q_EmpresaLocal.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat() != o_.localCompany) {
-      say(err_, QStringLiteral("Empresa local %1 não está entre as empresas que o usuário pode ver.")
-                    .arg(o_.localCompany));
-      throw ECheckFailed();
-    }
+    if (w.Q_EmpresaLocal.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat() != o_.localCompany)
+      refuseCompany(QStringLiteral("Empresa local"), o_.localCompany);
   }
   if (!o_.from.isEmpty()) w.Edt_DataInicio->SetDate(dateOption(o_.from));
   if (!o_.to.isEmpty()) w.Edt_DataFim->SetDate(dateOption(o_.to));
@@ -382,10 +421,10 @@ int Run::Execute() {
   }
 
   try {
+    user_ = host::SystemUserName();
     std::optional<host::HostSession> session;
     try {
-      session.emplace(
-          host::SessionSettings{o_.database, host::SystemUserName(), o_.language, o_.company.value_or(1)});
+      session.emplace(host::SessionSettings{o_.database, user_, o_.language, o_.company.value_or(1)});
     } catch (const std::exception& error) {
       // The server refuses to make a company that does not exist the session's company.
       const QString message = QString::fromUtf8(error.what());
@@ -393,7 +432,7 @@ int Run::Execute() {
         say(err_, asDreMessage(message));
         return kDreFailed;
       }
-      say(err_, companyNotSeen(*o_.company));
+      say(err_, companyRefusal(QStringLiteral("Empresa"), *o_.company));
       return kDreCheckFailed;
     }
     session->WriteSessionParameters();

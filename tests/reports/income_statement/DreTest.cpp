@@ -101,7 +101,9 @@ TEST_P(DreRefusalTest, SaysWhyAndLeavesNothing) {
     EXPECT_TRUE(c == QLatin1Char('\n') || c.category() != QChar::Other_Control) << "a value is shown escaped";
   EXPECT_FALSE(result.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << result.err.toStdString();
   EXPECT_EQ(result.exitCode, refusal.exitCode) << result.err.toStdString();
-  EXPECT_TRUE(result.err.contains(QString::fromUtf8(refusal.message))) << result.err.toStdString();
+  EXPECT_TRUE(
+      result.err.contains(QString::fromUtf8(refusal.message).replace(QLatin1String("{dir}"), dir_.path())))
+      << result.err.toStdString();
   EXPECT_TRUE(leftovers() == QStringList({"out.json"})) << leftovers().join(' ').toStdString();
   QFile previous(path("out.json"));
   ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
@@ -120,8 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--from", "01/03/2023", "--to", "31/03/2023", "--company", "1", "--warehouses", ""},
                 2,
                 "a opção --warehouses exige ao menos um almoxarifado"},
-        Refusal{"CompanyNotSeen", DreTest::march({"--company", "3"}), 2, "Empresa 3 não está entre"},
-        Refusal{"CompanyZero", DreTest::march({"--company", "0"}), 2, "Empresa 0 não está entre"},
+        // A refused company is told with the companies the user may see.
+        Refusal{"CompanyNotSeen", DreTest::march({"--company", "3"}), 2,
+                "Empresa 3 não está entre as empresas que o usuário DRE pode ver (1, 2)."},
+        Refusal{"CompanyZero", DreTest::march({"--company", "0"}), 2,
+                "Empresa 0 não está entre as empresas que o usuário DRE pode ver (1, 2)."},
+        Refusal{"CompanyThatDoesNotExist", DreTest::march({"--company", "99"}), 2,
+                "Empresa 99 não está entre as empresas que o usuário DRE pode ver (1, 2)."},
+        Refusal{"LocalCompanyNotSeen", DreTest::march({"--local-company", "3"}), 2,
+                "Empresa local 3 não está entre as empresas que o usuário DRE pode ver (1, 2)."},
+        // A user who sees no company is told how the administrator grants one.
+        Refusal{
+            "UserWhoSeesNoCompany", DreTest::march(), 2,
+            "Empresa 1 não está entre as empresas que o usuário NINGUEM pode ver: ele não pode ver nenhuma "
+            "empresa. O administrador do sistema concede o acesso com \"erpdb grant {dir}/erp.db NINGUEM "
+            "<empresa>\".",
+            "ninguem"},
         Refusal{"NoData", DreTest::march({"--kind", "T", "--from", "01/01/2020", "--to", "02/01/2020"}), 3,
                 "Atenção! Não há dados para a Impressão do Relatório para os parâmetros informados!."},
         Refusal{"BadDate", DreTest::march({"--to", "31/02/2023"}), 2,
@@ -160,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LongBadValue", DreTest::march({"--kind", QString(100000, QLatin1Char('x'))}), 2,
                 "(100000 caracteres)"},
         // The account's own name, which holds no company here, never a name that sees them all.
-        Refusal{"UserUnset", DreTest::march(), 2, "Empresa 1 não está entre", nullptr},
-        Refusal{"UserEmpty", DreTest::march(), 2, "Empresa 1 não está entre", ""}),
+        Refusal{"UserUnset", DreTest::march(), 2, ": ele não pode ver nenhuma empresa.", nullptr},
+        Refusal{"UserEmpty", DreTest::march(), 2, ": ele não pode ver nenhuma empresa.", ""}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // The window's messages carry the caption their box has in the chosen language.

@@ -5,6 +5,7 @@ erp_add_qt_test(income_statement_window_tests SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WindowFixture.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowShowTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowAccessTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowChecksTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSearchTest.cpp
