@@ -350,6 +350,7 @@ class Loader {
         {{"Left", Alignment::Left}, {"Right", Alignment::Right}, {"Center", Alignment::Center}},
         Alignment::Left));
     text.SetWordWrap(node.Bool(QStringLiteral("wordWrap"), text.WordWrap()));
+    bindEvent(text.Report(), node, QStringLiteral("onGetText"), text.OnGetText);
   }
 
   template <class T>
@@ -380,7 +381,8 @@ class Loader {
     return *found;
   }
 
-  void bindEvent(TppReport& report, Node& node, const QString& key, std::function<void()>& event) {
+  template <class Event>
+  void bindEvent(TppReport& report, Node& node, const QString& key, Event& event) {
     const QString handler = node.String(key);
     if (!handler.isEmpty()) report.DeclareHandler(handler, event);
   }

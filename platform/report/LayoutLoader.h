@@ -17,8 +17,9 @@
 //
 // Element types: Label, DBText, DBMemo, DBCalc, SystemVariable, Image, Shape, Line,
 // CheckBox, Region (with "elements"), SubReport (with "report": a child report's name,
-// pipeline, bands and groups). Event keys (beforePrint, afterPrint, onPrint) name handlers
-// that the form binds with TppReport::BindHandler. Unknown keys are errors.
+// pipeline, bands and groups). Event keys (beforePrint, afterPrint, onPrint, and onGetText
+// on text elements) name handlers that the form binds with TppReport::BindHandler. Unknown
+// keys are errors.
 #include <QByteArray>
 #include <QString>
 

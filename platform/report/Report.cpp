@@ -107,12 +107,31 @@ void TppReport::DeclareHandler(const QString& handlerName, std::function<void()>
   Root().handlerSlots_.push_back({handlerName, &event});
 }
 
+void TppReport::DeclareHandler(const QString& handlerName, TextHandler& event) {
+  Root().handlerSlots_.push_back({handlerName, &event});
+}
+
 void TppReport::BindHandler(const QString& handlerName, std::function<void()> handler) {
+  bindHandler(handlerName, handler);
+}
+
+void TppReport::BindHandler(const QString& handlerName, TextHandler handler) {
+  bindHandler(handlerName, handler);
+}
+
+template <class Handler>
+void TppReport::bindHandler(const QString& handlerName, const Handler& handler) {
   TppReport& root = Root();
   bool found = false;
   for (HandlerSlot& slot : root.handlerSlots_) {
     if (slot.name.compare(handlerName, Qt::CaseInsensitive) != 0) continue;
-    *slot.event = handler;
+    Handler** event = std::get_if<Handler*>(&slot.event);
+    if (!event)
+      throw std::invalid_argument(
+          QStringLiteral("O tratador '%1' não recebe o que o evento do relatório lhe passa")
+              .arg(handlerName)
+              .toStdString());
+    **event = handler;
     found = true;
   }
   if (!found)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 class QWidget;
@@ -78,9 +79,13 @@ class TppReport {
   void RegisterComponent(const QString& name, TppComponent& component);
   void UnregisterComponent(const QString& name);
 
-  // Named handlers: a layout file names the handler of an event, the form binds it.
+  // Named handlers: a layout file names the handler of an event, the form binds it. A
+  // handler bound to an event of another form -> std::invalid_argument.
+  using TextHandler = std::function<void(QString& text)>;
   void DeclareHandler(const QString& handlerName, std::function<void()>& event);
+  void DeclareHandler(const QString& handlerName, TextHandler& event);
   void BindHandler(const QString& handlerName, std::function<void()> handler);
+  void BindHandler(const QString& handlerName, TextHandler handler);
   QStringList UnboundHandlers() const;
 
   // Events. BeforePrint runs once per run, before the first page.
@@ -126,6 +131,8 @@ class TppReport {
  private:
   friend class Generator;
   std::string missingComponent(const QString& name) const;
+  template <class Handler>
+  void bindHandler(const QString& handlerName, const Handler& handler);
 
   QString name_;
   TppReport* parent_ = nullptr;
@@ -139,7 +146,7 @@ class TppReport {
   QHash<QString, TppComponent*> components_;               // root only, lower-case names
   struct HandlerSlot {
     QString name;
-    std::function<void()>* event;
+    std::variant<std::function<void()>*, TextHandler*> event;
   };
   std::vector<HandlerSlot> handlerSlots_;  // root only
   QStringList boundHandlers_;

@@ -42,7 +42,8 @@ double TppTextElement::Render(LayoutServices& services, const ElementFrame& fram
                            frame.top, frame.width});
     return frame.height;
   }
-  const QString text = Text(services);
+  QString text = Text(services);
+  if (OnGetText) OnGetText(text);
   if (text.isEmpty()) return frame.height;
 
   QStringList lines;

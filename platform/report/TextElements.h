@@ -5,6 +5,7 @@
 #include "platform/report/Font.h"
 
 #include <QString>
+#include <functional>
 
 namespace db {
 class Field;
@@ -31,6 +32,10 @@ class TppTextElement : public TppPrintable {
   virtual QString Text(const LayoutServices& services) const = 0;
   // Page numbers are known only once the page is finished; such text is laid out then.
   virtual bool DependsOnPage() const { return false; }
+
+  // Runs each time the text is laid out and may change what prints (page numbers, laid
+  // out once the pages are counted, excepted).
+  std::function<void(QString& text)> OnGetText;
 
   double Render(LayoutServices& services, const ElementFrame& frame, bool allowStretch,
                 Block& out) const override;

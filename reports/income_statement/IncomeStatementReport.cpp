@@ -68,6 +68,8 @@ IncomeStatementReport::IncomeStatementReport(const ReportDataSources& sources)
   ppReport.BindHandler(QStringLiteral("ppGroupFooterBand1BeforePrint"),
                        [this] { ppGroupFooterBand1BeforePrint(); });
   ppReport.BindHandler(QStringLiteral("ppRegion2Print"), [this] { ppRegion2Print(); });
+  ppReport.BindHandler(QStringLiteral("ppDBTextDescricaoContaGetText"),
+                       [this](QString& text) { ppDBTextDescricaoContaGetText(text); });
 }
 
 void IncomeStatementReport::setVisible(const QString& name, bool visible) {
@@ -172,5 +174,10 @@ void IncomeStatementReport::ppGroupFooterBand1BeforePrint() {
 }
 
 void IncomeStatementReport::ppRegion2Print() { setVisible(QStringLiteral("ppGroupHeaderBand2"), true); }
+
+// The expense line without an account reads as the workbook names it, not as a blank.
+void IncomeStatementReport::ppDBTextDescricaoContaGetText(QString& text) const {
+  if (text.isEmpty()) text = QString::fromUtf8(kSemContaContabil);
+}
 
 }  // namespace income_statement

@@ -1,7 +1,7 @@
 #pragma once
 // The income statement report `ppReport`, built from its layout file beside the window
 // (U_RDemonstrativoResultadoExercicio.report.json), with its six pipelines bound to the
-// window's data sources and its four print-time handlers bound by name. The window owns
+// window's data sources and its five print-time handlers bound by name. The window owns
 // one and reaches every component by its name; the handlers change only the report's
 // own components, so a run depends on nothing but the options set before it.
 #include "platform/report/Report.h"
@@ -104,6 +104,7 @@ class IncomeStatementReport {
   void ppDetailBand2AfterPrint();
   void ppGroupFooterBand1BeforePrint();
   void ppRegion2Print();
+  void ppDBTextDescricaoContaGetText(QString& text) const;
 
  private:
   void loadLogoOnce();

@@ -431,8 +431,7 @@ void WriteExpenses(lxw_workbook* book, const Styles& s, const StatementQueries& 
   const size_t lineInCostObjectAt = columns.size() + 1;
   const size_t accountNameAt = size_t(firstFigure) - 1;
   for (TableRow& line : lines) {
-    if (line.texts[accountNameAt].isEmpty())
-      line.texts[accountNameAt] = QStringLiteral("(sem conta contábil)");
+    if (line.texts[accountNameAt].isEmpty()) line.texts[accountNameAt] = QString::fromUtf8(kSemContaContabil);
   }
 
   // The cost object's footer: the debit, balance and percentage subtotals when it has more

@@ -43,6 +43,10 @@ struct StatementHeader {
   bool quebrarObjetoCusto = false;           // the page's second check box
 };
 
+// The account caption of the expense line without an account (its description is empty),
+// on the page and in the workbook alike.
+inline constexpr const char* kSemContaContabil = "(sem conta contábil)";
+
 // How the expense section is laid out, as the run driver sets the page up.
 struct StatementLayout {
   bool creditColumn = false;  // "Imprime Movimentação Bancária Crédito"

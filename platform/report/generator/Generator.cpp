@@ -121,26 +121,48 @@ void Generator::runRows(TppReport& report, double xOffset) {
   open.assign(report.Groups().size(), {});
   if (!pipeline) {  // no data: the detail prints once
     openGroups(report, 0, xOffset);
-    placeDetail(report, xOffset);
-    closeGroups(report, 0, xOffset);
+    const int row = placeRow(report, xOffset, 0);
+    closeGroups(report, 0, xOffset, row);
+    composer_.EndTransaction(row);
     return;
   }
   if (pipeline->IsEmpty()) return;
   pipeline->First();
   openGroups(report, 0, xOffset);
+  int lastRow = 0;
   for (;;) {
-    placeDetail(report, xOffset);
+    lastRow = placeRow(report, xOffset, lastRow);
     if (!pipeline->Next()) break;
     const std::size_t level = changedGroup(report);
     if (level < report.Groups().size()) {
       // Footers see the last row of their group.
       pipeline->Prior();
-      closeGroups(report, level, xOffset);
+      closeGroups(report, level, xOffset, lastRow);
+      composer_.EndTransaction(lastRow);
+      lastRow = 0;
       pipeline->Next();
       openGroups(report, level, xOffset);
     }
   }
-  closeGroups(report, 0, xOffset);
+  closeGroups(report, 0, xOffset, lastRow);
+  composer_.EndTransaction(lastRow);
+}
+
+// Places the current row. In a grouped report it returns the mark of the last row that
+// printed (this one, or lastRow when this one drew nothing), ending the other. The mark of
+// the first row under a subreport's heading starts with the heading, which goes along.
+int Generator::placeRow(TppReport& report, double xOffset, int lastRow) {
+  if (report.Groups().empty()) {
+    placeDetail(report, xOffset);
+    return 0;
+  }
+  const int depth = static_cast<int>(contexts_.size());
+  const int row = keepWithNext_ ? composer_.BeginMarkAt(keepWithNext_, depth) : composer_.BeginMark(depth);
+  const qint64 placedBefore = placedVisible_;
+  placeDetail(report, xOffset);
+  const bool printed = placedVisible_ != placedBefore;
+  composer_.EndTransaction(printed ? lastRow : row);
+  return printed ? row : lastRow;
 }
 
 db::Value Generator::breakValue(const TppReport& report, const TppGroup& group) const {
@@ -171,11 +193,11 @@ void Generator::openGroups(TppReport& report, std::size_t from, double xOffset) 
   }
 }
 
-void Generator::closeGroups(TppReport& report, std::size_t from, double xOffset) {
+void Generator::closeGroups(TppReport& report, std::size_t from, double xOffset, int lastRow) {
   const auto& groups = report.Groups();
   for (std::size_t i = groups.size(); i-- > from;) {
     TppGroup& group = *groups[i];
-    placeBand(group.FooterBand(), xOffset);
+    placeBand(group.FooterBand(), xOffset, {}, lastRow);
     contexts_.pop_back();  // the group's own context: inner ones were closed before
     OpenGroup& state = openGroups_[&report][i];
     if (state.transaction) composer_.EndTransaction(state.transaction);
@@ -216,12 +238,12 @@ Generator::PageStartState Generator::pageStartState() const {
   return state;
 }
 
-bool Generator::breakBefore(const Block& block, const PageStartState& before) {
+bool Generator::breakBefore(const Block& block, const PageStartState& before, int carry) {
   if (!composer_.NeedsBreak(block)) return false;
   // The band's events ran for a page it will not print on: the page's end and the next
   // page's start see the bands as they were before; the band is then laid out again.
   for (const auto& [band, visible] : before) band->SetVisible(visible);
-  composer_.Break();
+  composer_.Break(carry);
   return true;
 }
 
@@ -231,7 +253,7 @@ bool Generator::prepareBand(TppBand& band) {
   return band.Visible();
 }
 
-void Generator::placeBand(TppBand& band, double xOffset, std::vector<Contribution> shares) {
+void Generator::placeBand(TppBand& band, double xOffset, std::vector<Contribution> shares, int carry) {
   const PageStartState before = pageStartState();
   if (!prepareBand(band)) {
     if (!shares.empty()) {  // a hidden row still counts
@@ -243,12 +265,12 @@ void Generator::placeBand(TppBand& band, double xOffset, std::vector<Contributio
   }
   BandLayout layout(*this, band, xOffset, false);
   if (layout.SubReport()) {
-    placeWithSubReport(band, layout, xOffset, std::move(shares));
+    placeWithSubReport(band, layout, xOffset, std::move(shares), carry);
     return;
   }
   Block block = layout.Whole();
-  if (breakBefore(block, before)) {
-    placeBand(band, xOffset, std::move(shares));  // anew, with its events, on the next page
+  if (breakBefore(block, before, carry)) {
+    placeBand(band, xOffset, std::move(shares), carry);  // anew, with its events, on the next page
     return;
   }
   block.contributions = std::move(shares);
@@ -257,9 +279,12 @@ void Generator::placeBand(TppBand& band, double xOffset, std::vector<Contributio
 }
 
 void Generator::placeWithSubReport(TppBand& band, BandLayout& layout, double xOffset,
-                                   std::vector<Contribution> shares) {
+                                   std::vector<Contribution> shares, int carry) {
   const TppSubReport& sub = *layout.SubReport();
   Block pre = layout.Pre();
+  // The part above the subreport goes to the next page as it is laid out (its events
+  // stand), with the carried content.
+  if (composer_.NeedsBreak(pre)) composer_.Break(carry);
   pre.contributions = std::move(shares);
   const std::size_t contextsBefore = contexts_.size();
   Block reprint = layout.OverflowReprint();
@@ -285,6 +310,7 @@ void Generator::placeWithSubReport(TppBand& band, BandLayout& layout, double xOf
 
 void Generator::place(Block block) {
   const bool visible = !block.Empty() || block.height > 0;
+  if (visible) ++placedVisible_;
   composer_.Place(std::move(block));
   if (keepWithNext_ && visible) {
     composer_.EndTransaction(keepWithNext_);

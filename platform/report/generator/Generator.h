@@ -51,15 +51,19 @@ class Generator : private LayoutServices {
 
   void runReport(TppReport& report, double xOffset);
   void runRows(TppReport& report, double xOffset);
+  int placeRow(TppReport& report, double xOffset, int lastRow);
   void openGroups(TppReport& report, std::size_t from, double xOffset);
-  void closeGroups(TppReport& report, std::size_t from, double xOffset);
+  // lastRow: the mark of the last row that printed, carried to a new page with a footer
+  // that does not fit, so that no footer starts a page alone.
+  void closeGroups(TppReport& report, std::size_t from, double xOffset, int lastRow);
   std::size_t changedGroup(const TppReport& report) const;
   db::Value breakValue(const TppReport& report, const TppGroup& group) const;
 
   void placeDetail(TppReport& report, double xOffset);
-  void placeBand(TppBand& band, double xOffset, std::vector<Contribution> shares = {});
-  void placeWithSubReport(TppBand& band, BandLayout& layout, double xOffset,
-                          std::vector<Contribution> shares);
+  // carry: a mark whose content goes to the next page with the band if it does not fit.
+  void placeBand(TppBand& band, double xOffset, std::vector<Contribution> shares = {}, int carry = 0);
+  void placeWithSubReport(TppBand& band, BandLayout& layout, double xOffset, std::vector<Contribution> shares,
+                          int carry);
   void place(Block block);
   bool prepareBand(TppBand& band);  // BeforePrint; false when the band does not print
 
@@ -67,7 +71,7 @@ class Generator : private LayoutServices {
   // events run, so that a band moving to the next page leaves the page break unaffected.
   using PageStartState = std::vector<std::pair<TppBand*, bool>>;
   PageStartState pageStartState() const;
-  bool breakBefore(const Block& block, const PageStartState& before);
+  bool breakBefore(const Block& block, const PageStartState& before, int carry = 0);
 
   void startPage(int contextLimit);
   void finishPage();
@@ -92,7 +96,8 @@ class Generator : private LayoutServices {
     int transaction = 0;
   };
   std::unordered_map<const TppReport*, std::vector<OpenGroup>> openGroups_;
-  int keepWithNext_ = 0;  // transaction holding a subreport's heading with its first band
+  int keepWithNext_ = 0;      // transaction holding a subreport's heading with its first band
+  qint64 placedVisible_ = 0;  // blocks placed that draw or take room
 };
 
 }  // namespace report

@@ -133,8 +133,11 @@ bool PageComposer::NeedsBreak(const Block& block) const {
   return hasContent_ && extent > kEps && y_ + extent > bodyBottom_ + kEps;
 }
 
-void PageComposer::Break() {
-  if (!moveTransaction()) NewPage();
+void PageComposer::Break(int carry) {
+  // A transaction around the carried content (a group kept together) moves it as well.
+  if (moveTransaction()) return;
+  if (carry && moveTransaction(carry)) return;
+  NewPage();
 }
 
 double PageComposer::chooseCut(const Block& block, double available) const {
@@ -212,14 +215,31 @@ int PageComposer::BeginTransaction(int contextDepth) {
   return nextTransaction_++;
 }
 
+int PageComposer::BeginMark(int contextDepth) {
+  const int id = BeginTransaction(contextDepth);
+  transactions_.back().mark = true;
+  return id;
+}
+
+int PageComposer::BeginMarkAt(int transaction, int contextDepth) {
+  auto it = std::find_if(transactions_.begin(), transactions_.end(),
+                         [transaction](const Transaction& t) { return t.id == transaction; });
+  if (it == transactions_.end()) return BeginMark(contextDepth);
+  Transaction mark = *it;
+  mark.id = nextTransaction_++;
+  mark.mark = true;
+  transactions_.push_back(mark);
+  return mark.id;
+}
+
 void PageComposer::EndTransaction(int id) {
   std::erase_if(transactions_, [id](const Transaction& t) { return t.id == id; });
 }
 
-bool PageComposer::moveTransaction() {
+bool PageComposer::moveTransaction(int id) {
   const int current = PageNumber() - 1;
   auto it = std::find_if(transactions_.begin(), transactions_.end(), [&](const Transaction& t) {
-    return t.page == current && !t.moved && t.y > bodyTop_ + kEps;
+    return (id ? t.id == id : !t.mark) && t.page == current && !t.moved && t.y > bodyTop_ + kEps;
   });
   if (it == transactions_.end()) return false;
   const Transaction start = *it;

@@ -2,7 +2,9 @@
 // Stacks blocks onto pages. A block that does not fit goes to a new page; one taller than
 // an empty page is cut between text lines (never looped on). A transaction marks content
 // that should stay on one page: when it overflows and did not start at the top of its
-// page, everything placed since its start moves to a new page, once.
+// page, everything placed since its start moves to a new page, once. A mark is a
+// transaction that moves only when a break names it: content that goes along with the
+// block that does not fit, as a group's last row goes along with the group's footer.
 #include "platform/report/PageModel.h"
 #include "platform/report/generator/Block.h"
 #include "platform/report/generator/TextPool.h"
@@ -38,7 +40,8 @@ class PageComposer {
   // on the next page (or move the open transaction there) first.
   bool NeedsBreak(const Block& block) const;
   // That step of Place on its own, so that a band can be laid out again where it lands.
-  void Break();
+  // carry: a mark whose content moves along to the new page when no transaction moves.
+  void Break(int carry = 0);
   void PlaceReprint(Block block);  // page-start material: clipped to the page, not content
   void PlaceFooter(Block block);   // at the bottom of the page, in the reserved space
   void NewPage();                  // ends the page; a page without content is kept as it is
@@ -51,7 +54,11 @@ class PageComposer {
   // contextDepth: how many reprint contexts were active when the transaction began; a
   // page started by moving it reprints only those.
   int BeginTransaction(int contextDepth);
-  void EndTransaction(int id);
+  int BeginMark(int contextDepth);
+  // A mark from where an open transaction began (a heading kept with what follows it),
+  // or from here when that transaction has ended.
+  int BeginMarkAt(int transaction, int contextDepth);
+  void EndTransaction(int id);  // a transaction or a mark; 0 is none
 
   // The shares placed on the current page for one calculation.
   std::pair<double, qint64> PageTotals(const TppDBCalc& calc) const;
@@ -68,13 +75,15 @@ class PageComposer {
     double y;
     std::size_t commandIndex, pendingIndex, contributionIndex;
     bool moved = false;
+    bool mark = false;  // moves only when a break names it
   };
 
   void startPage(int contextLimit);
   void finishPage();
   void fitPageStorage();
   void commit(Block& block, double y);
-  bool moveTransaction();
+  // Moves the oldest transaction that can move, or only the given one (a mark).
+  bool moveTransaction(int id = 0);
   double chooseCut(const Block& block, double available) const;
   static std::pair<Block, Block> split(Block& block, double cut);
   void layOutPageNumbers();

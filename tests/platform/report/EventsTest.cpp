@@ -109,7 +109,11 @@ TEST_F(Events, EventsOfABandMovedToTheNextPageRunThere) {
     ASSERT_EQ(pages->PageCount(), 2);
     EXPECT_EQ(PagesOf(*pages, "FIM"), std::vector<int>{1});
     EXPECT_EQ(PagesOf(*pages, "COLUNAS"), std::vector<int>{0}) << "run " << run;
-    EXPECT_NEAR(FindRun(*pages, 1, "FIM")->top, 30 + 2, kEps);
+    // The group's last row goes along, so that its footer does not start the page alone.
+    const TextRun* last = FindRun(*pages, 1, "R40");
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(last->top, 30, kEps);
+    EXPECT_NEAR(FindRun(*pages, 1, "FIM")->top, 30 + 6 + 2, kEps);
     EXPECT_EQ(layouts, 2);
   }
 }

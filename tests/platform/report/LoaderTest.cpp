@@ -125,6 +125,29 @@ TEST_F(Loader, HandlersNamedInTheFileAreBoundByName) {
   EXPECT_TRUE(Texts(*pages, 0).contains("Grupos"));
 }
 
+// A text handler rewrites what a text element prints; each kind of handler binds only to
+// events of its own kind.
+TEST_F(Loader, TextHandlersChangeWhatTheirElementPrints) {
+  const char* const layout = R"({
+    "pipelines": [ "ppMain" ], "pipeline": "ppMain", "beforePrint": "ReportBeforePrint",
+    "bands": [ { "kind": "Detail", "name": "ppDetail", "height": 4, "elements": [
+      { "type": "DBText", "name": "ppName", "field": "NAME", "onGetText": "NameGetText",
+        "left": 0, "top": 0, "width": 40, "height": 4 } ] } ] })";
+  TppReport report;
+  LoadLayoutFromJson(report, layout);
+  EXPECT_EQ(report.UnboundHandlers(), QStringList({"ReportBeforePrint", "NameGetText"}));
+  EXPECT_THROW(report.BindHandler("NameGetText", [] {}), std::invalid_argument);
+  EXPECT_THROW(report.BindHandler("ReportBeforePrint", [](QString&) {}), std::invalid_argument);
+  report.BindHandler("NameGetText", [](QString& text) {
+    text = text.isEmpty() ? QStringLiteral("(sem nome)") : text.toUpper();
+  });
+  EXPECT_EQ(report.UnboundHandlers(), QStringList{"ReportBeforePrint"});
+
+  report.Pipeline("ppMain").SetQuery(&data.Open(
+      "main", Table{{Text("NAME")}, {{QStringLiteral("alfa")}, {db::Value()}, {QStringLiteral("beta")}}}));
+  EXPECT_EQ(Texts(*report.Generate(), 0), QStringList({"ALFA", "(sem nome)", "BETA"}));
+}
+
 TEST_F(Loader, MistakesAreReportedWithTheirPlace) {
   const struct {
     const char* json;
@@ -138,6 +161,8 @@ TEST_F(Loader, MistakesAreReportedWithTheirPlace) {
        "elemento 'x' não encontrado"},
       {R"({"paper": {"size": "Legal"}})", "'size' inválido: 'Legal'"},
       {R"({"bands": [{"kind": "Detail", "height": "4"}]})", "'height' deve ser um número"},
+      {R"({"bands": [{"kind": "Detail", "elements": [{"type": "Line", "onGetText": "x"}]}]})",
+       "report.bands[0].elements[0]: chave desconhecida 'onGetText'"},
       {R"({"bands": [)", "JSON inválido"},
       {R"({"bands": [{"kind": "Detail", "elements": [{"type": "Label", "name": "a"}, {"type": "Label", "name": "A"}]}]})",
        "Nome de componente duplicado: 'A'"},

@@ -109,6 +109,109 @@ TEST_F(Paging, KeepTogetherGroupLongerThanAPageStartsAfreshAndBreaksNormally) {
       ASSERT_EQ(PagesOf(*pages, QStringLiteral("R%1.%2").arg(g).arg(i)).size(), 1u);
 }
 
+// 8 mm header + 39 rows of 6 mm = 242 mm of the 247 mm body: the group's 8 mm footer would
+// start page 2 alone. The last row that printed goes along with it.
+TEST_F(Paging, GroupFooterNeverStartsAPageAloneItsLastRowGoesWithIt) {
+  struct Case {
+    const char* name;
+    int rows;
+    int hiddenRow;                      // hidden by the detail's BeforePrint; 0 = none
+    QStringList firstPage, secondPage;  // the rows of each page
+  };
+  const Case cases[] = {
+      {"o rodapé cabe", 38, 0, {"R1.1", "R1.38"}, {}},
+      {"a última linha desce", 39, 0, {"R1.1", "R1.38"}, {"R1.39"}},
+      {"desce a última linha impressa", 40, 40, {"R1.1", "R1.38"}, {"R1.39"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TppReport fresh;  // a definition per case
+    TppDBPipeline& rows = fresh.AddPipeline("rows");
+    UsePlainPage(fresh);
+    rows.SetQuery(&data.Open(QStringLiteral("rows"), Grouped(1, c.rows)));
+    fresh.SetDataPipeline(&rows);
+    AddLabel(fresh.AddBand(BandKind::Header, "header", 20), "h", "CAB", 0, 5);
+    TppBand& detail = fresh.AddBand(BandKind::Detail, "detail", 6);
+    AddField(detail, rows, "NAME", 10, 1);
+    detail.BeforePrint = [&] {
+      detail.SetVisible(rows.FieldValue("NAME") != db::Value(QStringLiteral("R1.%1").arg(c.hiddenRow)));
+    };
+    AddLabel(fresh.AddBand(BandKind::Footer, "footer", 10), "f", "RODAPE", 0, 3);
+    TppGroup& g = fresh.AddGroup("group");
+    g.SetBreakName("GRP");
+    g.HeaderBand().SetHeightMm(8);
+    AddLabel(g.HeaderBand(), "caption", "GRUPO", 0, 1);
+    g.FooterBand().SetHeightMm(8);
+    AddLabel(g.FooterBand(), "end", "FIM", 0, 1);
+
+    const auto pages = fresh.Generate();
+    const auto rowsOf = [&](int page) { return Texts(*pages, page).filter(QStringLiteral("R1.")); };
+    EXPECT_EQ(rowsOf(0).front(), c.firstPage.front());
+    EXPECT_EQ(rowsOf(0).back(), c.firstPage.back());
+    if (c.secondPage.isEmpty()) {
+      EXPECT_EQ(pages->PageCount(), 1);
+      continue;
+    }
+    ASSERT_EQ(pages->PageCount(), 2);
+    // Under the page header and the reprinted group header, then the footer below the row.
+    EXPECT_EQ(Texts(*pages, 1),
+              QStringList({"CAB", "GRUPO"}) + c.secondPage + QStringList({"FIM", "RODAPE"}));
+    EXPECT_EQ(PagesOf(*pages, "FIM"), std::vector<int>{1});
+    const TextRun* row = FindRun(*pages, 1, c.secondPage.front());
+    ASSERT_TRUE(row);
+    EXPECT_NEAR(row->top, 10 + 20 + 8 + 1, kEps);
+    EXPECT_NEAR(FindRun(*pages, 1, "FIM")->top, 10 + 20 + 8 + 6 + 1, kEps);
+  }
+}
+
+// Nested groups close inner first: an outer footer that does not fit takes the last row
+// and the inner footer along, and the running totals move with them untouched.
+TEST_F(Paging, OuterGroupFooterTakesTheLastRowAndTheInnerFooterAlong) {
+  // 39 rows in one inner group of one outer group: 8 + 39 * 6 + 4 = 246 mm, then the
+  // outer footer (8 mm) does not fit.
+  Table table{{Number("GRP"), Number("SUB"), Text("NAME"), Number("VALUE")}, {}};
+  for (int i = 1; i <= 39; ++i) table.rows.push_back({1.0, 1.0, QStringLiteral("R1.%1").arg(i), 1.0});
+  Build(std::move(table), true);
+  TppGroup& inner = report.AddGroup("inner");
+  inner.SetBreakName("SUB");
+  inner.FooterBand().SetHeightMm(4);
+  AddLabel(inner.FooterBand(), "subtotal", "SUBTOTAL", 0, 0);
+  auto& count = group->FooterBand().Add<TppDBCalc>("count");
+  count.SetDataPipeline(&pipeline);
+  count.SetDataField("VALUE");
+  count.SetResetGroup(group);
+  count.SetBoundsMm(60, 1, 20, 4);
+  count.SetFont(Font());
+
+  const auto pages = report.Generate();
+  ASSERT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(Texts(*pages, 0).filter("R1.").back(), "R1.38");
+  EXPECT_EQ(Texts(*pages, 1), QStringList({"CAB", "GRUPO 1", "R1.39", "SUBTOTAL", "FIM", "39", "RODAPE"}));
+  const TextRun* row = FindRun(*pages, 1, "R1.39");
+  ASSERT_TRUE(row);
+  EXPECT_NEAR(row->top, 10 + 20 + 8 + 1, kEps);
+}
+
+// A footer holding a subreport goes in two parts: the part above the subreport takes the
+// last row along, and the child report follows it on the new page.
+TEST_F(Paging, GroupFooterWithASubreportTakesTheLastRowAlong) {
+  Build(Grouped(1, 39), true);  // 242 mm of rows, then the footer's 8 mm above the subreport
+  TppDBPipeline& child = report.AddPipeline("child");
+  child.SetQuery(&data.Open("child", Table{{Text("ITEM")}, {{QStringLiteral("filho")}}}));
+  auto& sub = group->FooterBand().Add<TppSubReport>("sub");
+  sub.SetBoundsMm(0, 8, 190, 4);
+  sub.ChildReport().SetDataPipeline(&child);
+  AddField(sub.ChildReport().AddBand(BandKind::Detail, "childDetail", 5), child, "ITEM", 0, 0);
+
+  const auto pages = report.Generate();
+  ASSERT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(Texts(*pages, 0).filter("R1.").back(), "R1.38");
+  EXPECT_EQ(Texts(*pages, 1), QStringList({"CAB", "GRUPO 1", "R1.39", "FIM", "filho", "RODAPE"}));
+  const TextRun* item = FindRun(*pages, 1, "filho");
+  ASSERT_TRUE(item);
+  EXPECT_NEAR(item->top, 10 + 20 + 8 + 6 + 8, kEps);
+}
+
 TEST_F(Paging, GroupNewPageStartsEachGroupOnItsOwnPage) {
   Build(Grouped(3, 2), true);
   group->SetNewPage(true);

@@ -108,6 +108,27 @@ TEST_F(SubReports, HeadingAtThePageBottomMovesWithTheFirstChildRow) {
   EXPECT_EQ(PagesOf(*pages, "CHAVE 1"), std::vector<int>{1});
 }
 
+// The child's only row ends its group and the group's footer does not fit: the row goes
+// down with the footer, and the heading printed for that row goes with them.
+TEST_F(SubReports, ChildGroupFooterTakesItsRowAndTheHeadingAbove) {
+  Build(1);
+  childGroup->HeaderBand().SetVisible(false);
+  childGroup->FooterBand().SetHeightMm(8);
+  AddLabel(childGroup->FooterBand(), "childEnd", "FIM CHAVE", 0, 1);
+  // The summary starts at 258: its 10 mm heading and the 5 mm row fit above 277, the
+  // footer does not.
+  report.Band(BandKind::Detail)->SetHeightMm(228);
+  const auto pages = report.Generate();
+  ASSERT_EQ(pages->PageCount(), 2);
+  EXPECT_EQ(Texts(*pages, 0), QStringList({"CAB", "PRINCIPAL", "RODAPE"}));
+  EXPECT_EQ(Texts(*pages, 1), QStringList({"CAB", "ANTES", "COLUNAS", "item 1", "FIM CHAVE", "TOTAL FILHO",
+                                           "DEPOIS", "RODAPE"}));
+  const TextRun* heading = FindRun(*pages, 1, "ANTES");
+  ASSERT_TRUE(heading);
+  EXPECT_NEAR(heading->top, 30, kEps);
+  EXPECT_NEAR(FindRun(*pages, 1, "item 1")->top, 30 + 10, kEps);
+}
+
 TEST_F(SubReports, HiddenRegionLeavesOutTheChildReport) {
   Build(3);
   region->SetVisible(false);

@@ -76,6 +76,15 @@ std::vector<Expense> ManyExpenses(int count) {
   return rows;
 }
 
+std::vector<Expense> ExpensesFillingTheFirstPage() {
+  std::vector<Expense> rows = ExpensesByCostObject();
+  rows.resize(3);
+  for (int i = 1; i <= 20; ++i)
+    rows.push_back({double(500 + i), "DESPESA", 0, "Sem Objeto de Custo", 0, -10, -10, 1, double(i)});
+  rows.push_back({0, nullptr, 0, "Sem Objeto de Custo", 0, -25, -25, 2, 21});
+  return rows;
+}
+
 Statement::Statement()
     : relatorio(data.Open("relatorio", StockTable())),
       recebimentos(data.Open("recebimentos", singleRow({{"ACRESCIMO", 150.3}, {"DESCONTO", 200.1}}))),

@@ -32,6 +32,10 @@ Table ExpenseTable(const std::vector<Expense>& rows);
 std::vector<Expense> ExpensesByCostObject();  // cost object 1: three lines; 2: one line
 std::vector<Expense> ExpensesWithoutCostObject();
 std::vector<Expense> ManyExpenses(int count);  // one cost object, count lines
+// Cost object 1 with three lines, then 21 lines without a cost object, the last without an
+// account: with every option on, the last line ends the first page exactly where the
+// footer of its cost object no longer fits.
+std::vector<Expense> ExpensesFillingTheFirstPage();
 
 class Statement {
  public:

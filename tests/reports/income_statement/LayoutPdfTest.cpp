@@ -57,4 +57,38 @@ TEST(StatementPdf, LetterLandscapeWithEverySectionReadable) {
       << text.toStdString();
 }
 
+// The last page opens with the expense headings, the last line (named "(sem conta
+// contábil)", as it has no account) and its cost object's subtotals, in that order.
+TEST(StatementPdf, LastPageOpensWithTheLastLineAndItsFooter) {
+  Statement s;
+  s.SetExpenses(ExpensesFillingTheFirstPage());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("dre.pdf"));
+  report::WritePdf(*s.Run({true, true, true}), path);
+
+  const auto page = [&](int number) {
+    const QString n = QString::number(number);
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n,
+                                             QStringLiteral("-l"), n, path, QStringLiteral("-")});
+  };
+  const QString first = page(1);
+  EXPECT_FALSE(first.contains(QStringLiteral("sem conta"))) << first.toStdString();
+  EXPECT_FALSE(first.contains(QStringLiteral("-225,00"))) << first.toStdString();
+
+  QStringList lines = page(2).split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+  const auto at =
+      lines.indexOf(QRegularExpression(QStringLiteral("\\s*Código\\s+Objeto de Custo\\s+Código.*")));
+  ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+  ASSERT_GE(lines.size(), at + 4);
+  EXPECT_TRUE(lines[at + 1].contains(QRegularExpression(QString::fromUtf8(
+      "^\\s*Sem Objeto de Custo\\s+\\(sem conta contábil\\)\\s+0,00\\s+-25,00\\s+-25,00\\s+2,000\\s*$"))))
+      << lines[at + 1].toStdString();
+  EXPECT_TRUE(lines[at + 2].contains(
+      QRegularExpression(QStringLiteral("^\\s*0,00\\s+-225,00\\s+-225,00\\s+22,000\\s*$"))))
+      << lines[at + 2].toStdString();
+  EXPECT_TRUE(lines[at + 3].contains(QRegularExpression(QStringLiteral("^\\s*TOTAL\\s"))))
+      << lines[at + 3].toStdString();
+}
+
 }  // namespace

@@ -384,11 +384,61 @@ TEST(Expenses, FullFooterWhenTheLastLineOfTheCostObjectHasNoAccount) {
   s.SetExpenses({{101, "ALUGUEL", 0, "Sem Objeto de Custo", 20, -100, -80, 40, 1},
                  {0, nullptr, 0, "Sem Objeto de Custo", 0, -120, -120, 60, 2}});
   const auto pages = s.Run(kEverything);
-  EXPECT_EQ(LineAt(*pages, 0, kExpenseRowsTop + 3.2 + 0.1),
-            QStringList({"Sem Objeto de Custo", "0,00", "-120,00", "-120,00", "60,000"}));
+  EXPECT_EQ(
+      LineAt(*pages, 0, kExpenseRowsTop + 3.2 + 0.1),
+      QStringList({"Sem Objeto de Custo", "(sem conta contábil)", "0,00", "-120,00", "-120,00", "60,000"}));
   const double footer = kExpenseRowsTop + 2 * 3.2;
   EXPECT_EQ(LineAt(*pages, 0, footer + 0.8), QStringList({"20,00", "-220,00", "-200,00", "100,000"}));
   EXPECT_EQ(RulesBetween(*pages, 0, footer, footer + 1, 13.2).size(), 4u);
+}
+
+// The line without an account is named as the workbook names it, in the account
+// description's column wherever the run puts it; the code column stays empty.
+TEST(Expenses, LineWithoutAccountReadsSemContaContabil) {
+  for (const bool porObjeto : {true, false}) {
+    SCOPED_TRACE(porObjeto);
+    Statement s;
+    const double codigo = porObjeto ? 2 : 0;
+    const char* objeto = porObjeto ? "COMERCIAL" : nullptr;
+    s.SetExpenses({{201, "COMISSOES", codigo, objeto, 0, -600, -600, 75, 1},
+                   {0, nullptr, codigo, objeto, 0, -200, -200, 25, 2}});
+    const auto pages = s.Run({porObjeto, false, false});
+    const QStringList account = {"(sem conta contábil)", "-200,00", "-200,00", "25,000"};
+    EXPECT_EQ(LineAt(*pages, 0, kExpenseRowsTop + 3.2 + 0.1),
+              porObjeto ? QStringList({"2", "COMERCIAL"}) + account : account);
+    const double descricao = s.statement.Component<TppDBText>("ppDBTextDescricaoConta").Left();
+    EXPECT_NEAR(FindRun(*pages, 0, "(sem conta contábil)")->x, kMargin + descricao * report::kMmPerInch,
+                kEps);
+    EXPECT_TRUE(FindRun(*pages, 0, "COMISSOES"));
+  }
+}
+
+// A cost object's footer never starts a page alone: its last line goes down with it,
+// under the expense headings printed again, and the totals follow.
+TEST(Expenses, CostObjectFooterTakesItsLastLineToTheNextPage) {
+  Statement s;
+  s.SetExpenses(ExpensesFillingTheFirstPage());
+  const auto pages = s.Run(kEverything);
+  ASSERT_EQ(pages->PageCount(), 2);
+  // Page 1 ends with the 20th line without a cost object, with room for one line more.
+  const double lastOnFirstPage = kExpenseRowsTop + 3 * 3.2 + 0.1979 * report::kMmPerInch + 19 * 3.2;
+  EXPECT_EQ(LineAt(*pages, 0, lastOnFirstPage + 0.1),
+            QStringList({"Sem Objeto de Custo", "520", "DESPESA", "0,00", "-10,00", "-10,00", "1,000"}));
+  EXPECT_LE(lastOnFirstPage + 2 * 3.2, kFooterTop + kEps);
+  EXPECT_TRUE(TextsBetween(*pages, 0, lastOnFirstPage + 3.0, kFooterTop).isEmpty());
+
+  const double headings = kMargin + 66.1;  // the page header, then the expense headings again
+  EXPECT_NEAR(FindRun(*pages, 1, "Conta Contábil")->top, headings + 1.3, kEps);
+  const double line = headings + 31.8 - 27.0;
+  EXPECT_EQ(TextsBetween(*pages, 1, headings + 2, line), QStringList());
+  EXPECT_EQ(LineAt(*pages, 1, line + 0.1), QStringList({"Sem Objeto de Custo", "(sem conta contábil)", "0,00",
+                                                        "-25,00", "-25,00", "2,000"}));
+  EXPECT_EQ(LineAt(*pages, 1, line + 3.2 + 0.8), QStringList({"0,00", "-225,00", "-225,00", "22,000"}));
+  EXPECT_EQ(RulesBetween(*pages, 1, line + 3.2, line + 3.2 + 1, 13.2).size(), 4u);
+  const TextRun* total = FindBelow(*pages, 1, "TOTAL", line);
+  ASSERT_TRUE(total);
+  EXPECT_NEAR(total->top, line + 3.2 + 0.1979 * report::kMmPerInch + 0.6, kEps);
+  EXPECT_EQ(PagesOf(*pages, "LUCRO LIQUIDO NO PERÍODO"), std::vector<int>{1});
 }
 
 TEST(Expenses, StockCaptionsLeaveContinuationPagesAndComeBackForTheNextRun) {
