@@ -48,7 +48,10 @@ std::vector<ExpenseFigure> ReadExpenses(const db::Query& query, bool byCostObjec
       };
       ExpenseFigure line;
       line.account = NumberOf(field("CODIGO_EMPENHO"));
-      line.caption = CodeText(line.account) + QStringLiteral(" - ") + field("CONTA_CONTABIL").AsString();
+      // A row without an account reads as it does on the statement's own sheet and page.
+      line.caption = line.account
+                         ? CodeText(line.account) + QStringLiteral(" - ") + field("CONTA_CONTABIL").AsString()
+                         : QString::fromUtf8(kSemContaContabil);
       if (byCostObject) {
         line.costObject = NumberOf(field("CODIGO_OBJETO_CUSTO"));
         line.caption = field("DESCRICAO_OBJETO_CUSTO").AsString() + QStringLiteral(" / ") + line.caption;

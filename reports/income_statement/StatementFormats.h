@@ -14,4 +14,8 @@ inline constexpr const char* kQuantityFormat = "#,##0";
 inline constexpr const char* kQuantityFractionFormat = "#,##0.0##";
 inline constexpr const char* kStatementFont = "Arial";
 
+// The account caption of the expense line without an account (its description is empty),
+// on the page, the statement's sheets and the months' sheet alike.
+inline constexpr const char* kSemContaContabil = "(sem conta contábil)";
+
 }  // namespace income_statement

@@ -5,6 +5,7 @@
 // so a failed write never leaves a partial file and never touches the file that was
 // there before.
 #include "platform/db/Query.h"
+#include "reports/income_statement/StatementFormats.h"
 
 #include <QString>
 #include <stdexcept>
@@ -42,10 +43,6 @@ struct StatementHeader {
   bool imprimeMovimentacaoBancaria = false;  // the page's first check box
   bool quebrarObjetoCusto = false;           // the page's second check box
 };
-
-// The account caption of the expense line without an account (its description is empty),
-// on the page and in the workbook alike.
-inline constexpr const char* kSemContaContabil = "(sem conta contábil)";
 
 // How the expense section is laid out, as the run driver sets the page up.
 struct StatementLayout {

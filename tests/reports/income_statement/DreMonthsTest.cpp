@@ -223,6 +223,22 @@ TEST_F(DreMonthsTest, TheSheetMensalCarriesEachMonthsFiguresAndTheWholePeriods) 
   }
 }
 
+TEST_F(DreMonthsTest, AnExpenseWithoutAccountReadsAsOnTheStatementsPage) {
+  // A payable paid in April without a cost split lands on the line without an account.
+  Add(Payable{.titulo = 3,
+              .valor = 7,
+              .vencimento = Day(2023, 4, 12),
+              .emissao = Day(2023, 4, 2),
+              .criacao = Day(2023, 4, 2)});
+  Add(Payment{.titulo = 3, .data = Day(2023, 4, 12), .liquido = 7});
+  json(period("01/02/2023", "30/04/2023") + QStringList{"--by-month", "--xlsx", path("out.xlsx")});
+  const XlsxReader book(path("out.xlsx"));
+  const QString sheet = QStringLiteral("Mensal");
+  const int row = book.RowOf(sheet, QStringLiteral("(sem conta contábil)"));
+  ASSERT_GE(row, 0) << book.RowText(sheet, 10, 5).toStdString();
+  EXPECT_NEAR(book.Cell(sheet, row, 3).number, -7, 1e-9);
+}
+
 TEST_F(DreMonthsTest, WithoutByMonthTheFileHasNoMonths) {
   EXPECT_FALSE(json(period("01/02/2023", "30/04/2023")).contains("months"));
 }
