@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtGlobal>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -250,6 +251,9 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& user,
     // from the operating system on nearly every seek.
     exec(db_, "PRAGMA cache_size = -8192");
     session_.user = user.trimmed().isEmpty() ? QStringLiteral("NORVA") : user.trimmed().toUpper();
+    session_.speedRewrites =
+        qEnvironmentVariable(kSpeedRewritesVariable).compare(QLatin1String("off"), Qt::CaseInsensitive) != 0;
+    statements_->setKeeping(session_.speedRewrites);
     RegisterOracleFunctions(db_, session_);
     catalog_.addSynonym(QStringLiteral("DUAL"), QStringLiteral("NORVA.DUAL"));
     refreshCatalog();
@@ -269,6 +273,12 @@ SqliteConnection::~SqliteConnection() {
 }
 
 QString SqliteConnection::userName() const { return session_.user; }
+
+void SqliteConnection::setSpeedRewrites(bool on) {
+  session_.speedRewrites = on;
+  statements_->setKeeping(on);
+  RegisterConversionFunctions(db_, session_);
+}
 
 void SqliteConnection::refreshCatalog() {
   statements_->clear();
@@ -391,7 +401,8 @@ ResultSet run(sqlite3* db, StatementCache& statements, OracleSession& session, c
 
 ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundParam>& params) {
   const std::shared_ptr<const Script> translated = statements_->translation(sql, [&] {
-    const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
+    const Dialect dialect(
+        catalog_, [this](const QString& table) { return tableColumns(db_, table); }, session_.speedRewrites);
     return dialect.translate(sql);
   });
   const Script& script = *translated;
