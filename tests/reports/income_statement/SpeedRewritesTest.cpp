@@ -152,12 +152,13 @@ void TextKeys(const Sql& sql) {
       "UPDATE \"NORVA_VEN.PRODUTO\" SET CODIGO_PRODUTO = '00' || CODIGO_PRODUTO WHERE rowid % 3 = 0;"));
 }
 
-// Amounts with many decimals: every real column gets a third of its values off the grid of
-// cents (and beyond ROUND's shortcut) and a third on exact halves of a cent.
+// Amounts with many decimals: of every real column, a quarter of the values off the grid of
+// cents, a quarter on exact halves of a cent, a quarter a hair off the grid (where a ROUND
+// that took them for grid values would keep the hair).
 void ManyDecimals(const Sql& sql) {
   for (const auto& [table, column] : sql.columns(QStringLiteral("c.type = 'REAL'"))) {
-    sql.exec(QStringLiteral("UPDATE \"%1\" SET %2 = CASE rowid % 3 WHEN 0 THEN %2 * 1.0000001234567 + "
-                            "0.0050000001 WHEN 1 THEN %2 + 0.005 ELSE %2 END")
+    sql.exec(QStringLiteral("UPDATE \"%1\" SET %2 = CASE rowid % 4 WHEN 0 THEN %2 * 1.0000001234567 + "
+                            "0.0050000001 WHEN 1 THEN %2 + 0.005 WHEN 2 THEN %2 + 0.00000000001 ELSE %2 END")
                  .arg(table, column));
   }
 }
@@ -212,11 +213,16 @@ class SpeedRewrites : public ::testing::TestWithParam<DataChange> {
 
   QString database() const { return dir_.filePath(QStringLiteral("erp.db")); }
 
-  // dre's JSON for the options, with the speed rewrites on or off; empty on failure.
-  QByteArray statement(QStringList options, bool speedRewrites) {
+  // An option set with this copy's codes in place of {family}, {group} and {accounts}.
+  QStringList resolved(QStringList options) const {
     options.replaceInStrings(QStringLiteral("{family}"), family_);
     options.replaceInStrings(QStringLiteral("{group}"), group_);
     options.replaceInStrings(QStringLiteral("{accounts}"), accounts_);
+    return options;
+  }
+
+  // dre's JSON for the options, with the speed rewrites on or off; empty on failure.
+  QByteArray statement(const QStringList& options, bool speedRewrites) {
     const QString json =
         dir_.filePath(speedRewrites ? QStringLiteral("on.json") : QStringLiteral("off.json"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -246,7 +252,8 @@ class SpeedRewrites : public ::testing::TestWithParam<DataChange> {
 };
 
 TEST_P(SpeedRewrites, GiveTheSameStatementAsThePlainTranslation) {
-  for (const QStringList& options : kOptionSets) {
+  for (const QStringList& set : kOptionSets) {
+    const QStringList options = resolved(set);
     const QByteArray on = statement(options, true);
     const QByteArray off = statement(options, false);
     EXPECT_FALSE(on.isEmpty());
