@@ -39,10 +39,10 @@ struct ServerSession {
   CachedStatement possuiFilhosStatement{db, queries::kPossuiFilhos};
   CachedStatement saldoEstoqueStatement{db, queries::kSaldoEstoque};
   CachedStatement custoMedioStatement{db, queries::kCustoMedio};
-  LookupMemo<StockBalance> saldoEstoqueAnswers{db};
-  LookupMemo<double> custoMedioAnswers{db};
+  LookupMemo<StockBalance> saldoEstoqueAnswers{db, oracle.speedRewrites};
+  LookupMemo<double> custoMedioAnswers{db, oracle.speedRewrites};
   CachedStatement conversaoStatement{db, queries::kConversaoUnidade};
-  ConversionMemo conversaoAnswers{db};
+  ConversionMemo conversaoAnswers{db, oracle.speedRewrites};
   CachedStatement clockStatement{db, queries::kSetting};
   CachedStatement roleStatement{db, queries::kSetting};
   CachedStatement gravaInconsistenciaStatement{db, queries::kGravaInconsistencia};

@@ -24,8 +24,7 @@ std::optional<StockBalance> LastStockBalance(ServerSession& session, sqlite3_val
                                              sqlite3_value* warehouse, sqlite3_value* date) {
   RequireNumbers({material, warehouse});
   const double before = StartOfNextDay(date);
-  const LookupMemo<StockBalance>::Key key{sqlite3_value_double(material), sqlite3_value_double(warehouse),
-                                          before};
+  const LookupMemo<StockBalance>::Key key{ExactValue::of(material), ExactValue::of(warehouse), before};
   if (const std::optional<StockBalance>* known = session.saldoEstoqueAnswers.find(key)) return *known;
   std::optional<StockBalance> balance;
   {
@@ -66,7 +65,7 @@ void CustoMedio(sqlite3_context* context, int argc, sqlite3_value** argv) {
     RequireNumbers({argv[0], argv[2]});
     const double before = StartOfNextDay(argv[1]);
     ServerSession& session = SessionOf(context);
-    const LookupMemo<double>::Key key{sqlite3_value_double(argv[0]), sqlite3_value_double(argv[2]), before};
+    const LookupMemo<double>::Key key{ExactValue::of(argv[0]), ExactValue::of(argv[2]), before};
     std::optional<double> cost;
     if (const std::optional<double>* known = session.custoMedioAnswers.find(key)) {
       cost = *known;
@@ -103,7 +102,7 @@ void QuantidadeConvertida(sqlite3_context* context, int argc, sqlite3_value** ar
     if (!unit) throw std::bad_alloc();
     const std::string_view unitBytes(unit, std::size_t(sqlite3_value_bytes(argv[2])));
     ServerSession& session = SessionOf(context);
-    const double material = sqlite3_value_double(argv[0]);
+    const ExactValue material = ExactValue::of(argv[0]);
     std::optional<double> factor;
     if (const std::optional<double>* known = session.conversaoAnswers.find(material, unitBytes)) {
       factor = *known;

@@ -204,6 +204,63 @@ TEST_F(StockFunctionsTest, ConvertedQuantitySeesConversionRowsWrittenAfterTheLas
   EXPECT_EQ(converted("CX"), db::Value(12.0));
 }
 
+// Codes above 2^53 have no double of their own (2^53 and 2^53 + 1 read as one), while the
+// SQL beneath compares them as the integers they are. Each call of a pair below comes right
+// after the other, so the second would find the first one's kept answer if the functions
+// kept their answers by a double; and each must give what it gives with nothing kept.
+TEST_F(StockFunctionsTest, CodesAboveTwoToThe53KeepAnswersOfTheirOwn) {
+  raw(QStringLiteral(R"(
+    INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES
+      (9007199254740992, 'Par'), (9007199254740993, 'Ímpar');
+    INSERT INTO "NORVA_MAT.MATERIAL" (CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA, CODIGO_GRUPO,
+                                      UNIDADE_ESTOQUE, TIPO_MATERIAL) VALUES
+      (9007199254740992, 'Par', 1, 1, 'UN', 'P'), (9007199254740993, 'Ímpar', 1, 1, 'UN', 'P');
+    INSERT INTO "NORVA_MAT.ALMOXARIFADO" (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES
+      (9007199254740992, 1, 'Par'), (9007199254740993, 1, 'Ímpar');
+    INSERT INTO "NORVA_MAT.ESTOQUE" (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL) VALUES
+      (10, 9007199254740992), (10, 9007199254740993), (9007199254740992, 100), (9007199254740993, 100);
+    INSERT INTO "NORVA_MAT.CONVERSAO_UNIDADE" VALUES (9007199254740992, 'CX', 10), (9007199254740993, 'CX', 3);
+    INSERT INTO "NORVA_MAT.MOVIMENTO_ESTOQUE" (SEQUENCIAL_MOVIMENTO, CODIGO_EMPRESA, CODIGO_ALMOXARIFADO,
+      CODIGO_MATERIAL, DATA_MOVIMENTO, TIPO_MOVIMENTO, ORIGEM, QUANTIDADE, SALDO_QUANTIDADE) VALUES
+      (11, 1, 10, 9007199254740992, 45000, 'E', 'NE', 2, 2),
+      (12, 1, 10, 9007199254740993, 45000, 'E', 'NE', 5, 5),
+      (13, 1, 9007199254740992, 100, 45000, 'E', 'NE', 4, 4),
+      (14, 1, 9007199254740993, 100, 45000, 'E', 'NE', 6, 6);
+    INSERT INTO "NORVA_MAT.CUSTO_MEDIO_MATERIAL" (SEQUENCIAL_CUSTO, CODIGO_EMPRESA, CODIGO_MATERIAL, DATA,
+      CUSTO_MEDIO) VALUES
+      (11, 1, 9007199254740992, 45000, 1.5), (12, 1, 9007199254740993, 45000, 7.25),
+      (13, 9007199254740992, 100, 45000, 8.5), (14, 9007199254740993, 100, 45000, 0.75);
+  )"));
+  struct Pair {
+    const char* first;  // asked first: 2^53
+    double firstAnswer;
+    const char* second;  // asked right after: 2^53 + 1, written as a number or as a text
+    double secondAnswer;
+  };
+  const Pair pairs[] = {
+      {"norva_mat.estoque_atual_almoxarifado(9007199254740992, 10, 45001)", 2,
+       "norva_mat.estoque_atual_almoxarifado(9007199254740993, 10, 45001)", 5},
+      {"norva_mat.estoque_atual_almoxarifado(100, 9007199254740992, 45001)", 4,
+       "norva_mat.estoque_atual_almoxarifado(100, '9007199254740993', 45001)", 6},
+      {"norva_mat.custo_medio(9007199254740992, 45001, 1)", 1.5,
+       "norva_mat.custo_medio(9007199254740993, 45001, 1)", 7.25},
+      {"norva_mat.custo_medio(100, 45001, 9007199254740992)", 8.5,
+       "norva_mat.custo_medio(100, 45001, 9007199254740993)", 0.75},
+      {"norva_mat.pkg_conta_corrente_estoque.quantidade_convertida(9007199254740992, 2, 'CX')", 20,
+       "norva_mat.pkg_conta_corrente_estoque.quantidade_convertida('9007199254740993', 2, 'CX')", 6},
+  };
+  for (const bool speedRewrites : {true, false}) {
+    connection().setSpeedRewrites(speedRewrites);
+    for (const Pair& pair : pairs) {
+      const QString select = QStringLiteral("select %1 from dual");
+      EXPECT_EQ(scalar(select.arg(QLatin1String(pair.first))), db::Value(pair.firstAnswer))
+          << pair.first << (speedRewrites ? "" : " (nothing kept)");
+      EXPECT_EQ(scalar(select.arg(QLatin1String(pair.second))), db::Value(pair.secondAnswer))
+          << pair.second << (speedRewrites ? "" : " (nothing kept)");
+    }
+  }
+}
+
 TEST_F(StockFunctionsTest, NonNumericArgumentIsAnInvalidNumber) {
   EXPECT_EQ(
       errorOf(QStringLiteral("select norva_mat.estoque_atual_almoxarifado('abc', 10, 45000) from dual")),

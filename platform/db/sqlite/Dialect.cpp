@@ -104,8 +104,8 @@ bool IsDataDefinition(const QString& oracleSql) {
            (words[1] == QLatin1String("SESSION") || words[1] == QLatin1String("SYSTEM")));
 }
 
-Dialect::Dialect(const Catalog& catalog, ColumnLookup columns)
-    : catalog_(catalog), columns_(std::move(columns)) {}
+Dialect::Dialect(const Catalog& catalog, ColumnLookup columns, bool speedRewrites)
+    : catalog_(catalog), columns_(std::move(columns)), speedRewrites_(speedRewrites) {}
 
 Script Dialect::translate(const QString& oracleSql) const {
   const std::vector<Token> tokens = Tokenize(oracleSql);
@@ -142,7 +142,7 @@ Script Dialect::translate(const QString& oracleSql) const {
       piece.clear();
       if (statement.empty() || (statement.size() == 1 && statement[0].isWord(u"NULL"))) return;
       const Node& head = statement.front();
-      QueryRewriter rewriter(catalog_, columns_);
+      QueryRewriter rewriter(catalog_, columns_, speedRewrites_);
       if (head.isWord(u"INSERT") || head.isWord(u"UPDATE") || head.isWord(u"DELETE")) {
         script.statements.push_back(rewriter.statement(std::move(statement)));
       } else if (head.isWord(u"COMMIT") || head.isWord(u"ROLLBACK")) {
@@ -169,7 +169,7 @@ Script Dialect::translate(const QString& oracleSql) const {
   for (const Node& node : nodes) {
     if (node.isSymbol(u";")) throw EDatabaseError(QStringLiteral("ORA-00911: invalid character"));
   }
-  script.statements.push_back(QueryRewriter(catalog_, columns_).statement(std::move(nodes)));
+  script.statements.push_back(QueryRewriter(catalog_, columns_, speedRewrites_).statement(std::move(nodes)));
   return script;
 }
 

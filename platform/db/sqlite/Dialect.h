@@ -10,9 +10,18 @@
 // zero, no integer division), DECODE (as CASE, evaluated lazily), DELETE without FROM, TABLE(f(...)), MINUS,
 // ORDER BY null placement (last when ascending), scalar subqueries (ORA-01427 on a second row), values
 // written into NUMBER/DATE/text columns (converted under the session NLS); bind variables
-// become numbered parameters. For speed, with the same rows: a correlated `column IN
-// (subquery)` joined by AND in WHERE becomes EXISTS, and a correlated EXISTS of a query keeps
-// its answers for the run by the outer columns it reads (SubqueryMemo, hidden bind ORA$RUN).
+// become numbered parameters. IN compares as Oracle does: against a number, the text of
+// the list is converted (ORA-01722 when it reads as none), whatever the order of a
+// compound list's arms; arms of known different kinds are refused (ORA-01790).
+//
+// For speed alone, with the same rows (OracleSession::speedRewrites turns all of them off
+// together, with the connection's statement cache and the server functions' remembered
+// lookups): a plain scalar subquery is guarded by an aggregate instead of a window; a
+// correlated `operand IN (subquery)` joined by AND in WHERE becomes EXISTS; a correlated
+// EXISTS of a query keeps its answers for the run by the outer columns it reads
+// (SubqueryMemo, hidden bind ORA$RUN); conversions (TO_NUMBER, TO_CHAR, TO_DATE) of
+// constants are worked out once per run; TO_NUMBER reads plain decimals and ROUND keeps
+// values already on its grid without the general path.
 #include "platform/db/sqlite/OracleErrors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
@@ -57,12 +66,13 @@ bool IsDataDefinition(const QString& oracleSql);
 
 class Dialect {
  public:
-  Dialect(const Catalog& catalog, ColumnLookup columns);
+  Dialect(const Catalog& catalog, ColumnLookup columns, bool speedRewrites = true);
   Script translate(const QString& oracleSql) const;
 
  private:
   const Catalog& catalog_;
   ColumnLookup columns_;
+  bool speedRewrites_;
 };
 
 }  // namespace db::sqlite

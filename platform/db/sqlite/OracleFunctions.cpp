@@ -219,7 +219,7 @@ void toNumber(const Call& c) {
   if (c.anyNull()) return c.resultNull();
   if (c.isNumber(0)) return c.result(c.raw(0));
   const NlsSettings& nls = c.session().nls;
-  if (c.count() == 1) {
+  if (c.count() == 1 && c.session().speedRewrites) {
     if (const std::optional<double> number = plainDecimal(c.raw(0), nls)) return c.result(*number);
   }
   c.result(c.count() == 1 ? ParseNumber(c.text(0), nls) : ParseNumber(c.text(0), c.text(1), nls));
@@ -244,7 +244,8 @@ void round(const Call& c) {
   if (c.anyNull()) return c.resultNull();
   if (hasDateUnit(c)) return c.result(RoundDate(c.number(0), c.text(1)));
   if (c.type(0) == SQLITE_INTEGER && (c.count() == 1 || c.whole(1) >= 0)) return c.result(c.raw(0));
-  c.result(RoundNumber(c.number(0), c.count() == 1 ? 0 : int(c.whole(1))));
+  c.result(RoundNumber(c.number(0), c.count() == 1 ? 0 : int(c.whole(1)),
+                       c.session().speedRewrites ? OnGrid::Shortcut : OnGrid::Compute));
 }
 
 // --- numbers ---------------------------------------------------------------------------
@@ -549,16 +550,26 @@ const Definition kDefinitions[] = {
 };
 // clang-format on
 
+void Register(sqlite3* db, OracleSession& session, const Definition& d) {
+  // Without the speed rewrites a stable function is asked on every row, as a session one.
+  const Kind kind = d.kind == kStable && !session.speedRewrites ? kSession : d.kind;
+  const int rc = sqlite3_create_function_v2(db, d.name, d.arguments, FunctionFlags(kind), &session,
+                                            d.function, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    throw EDatabaseError(QStringLiteral("ORA-00600: internal error code, arguments: [function %1], [%2]")
+                             .arg(QString::fromLatin1(d.name), QString::fromUtf8(sqlite3_errmsg(db))));
+  }
+}
+
 }  // namespace
 
 void RegisterOracleFunctions(sqlite3* db, OracleSession& session) {
+  for (const Definition& d : kDefinitions) Register(db, session, d);
+}
+
+void RegisterConversionFunctions(sqlite3* db, OracleSession& session) {
   for (const Definition& d : kDefinitions) {
-    const int rc = sqlite3_create_function_v2(db, d.name, d.arguments, FunctionFlags(d.kind), &session,
-                                              d.function, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      throw EDatabaseError(QStringLiteral("ORA-00600: internal error code, arguments: [function %1], [%2]")
-                               .arg(QString::fromLatin1(d.name), QString::fromUtf8(sqlite3_errmsg(db))));
-    }
+    if (d.kind == kStable) Register(db, session, d);
   }
 }
 

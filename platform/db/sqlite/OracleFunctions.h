@@ -11,7 +11,8 @@
 //   ORA$USER()              the session user (USER)
 //   ORA$RAISE(n)            raises ORA-n (the scalar subquery guard uses 1427)
 //   ORA$TO_NUMBER_COL(x), ORA$TO_DATE_COL(x), ORA$TO_TEXT_COL(x)
-//                           the implicit conversion of a value written into a column
+//                           the implicit conversion of a value written into a column (and
+//                           of a text compared with a number by IN)
 // and a default SYSDATE() that reads the local clock (a server extension replaces it).
 #include "platform/db/sqlite/SqliteConnection.h"
 
@@ -21,5 +22,9 @@ namespace db::sqlite {
 
 // `session` must outlive the connection's use of the functions.
 void RegisterOracleFunctions(sqlite3* db, OracleSession& session);
+
+// Registers the conversions again after session.speedRewrites changed: with the rewrites
+// on, SQLite may work out a conversion of constants once per statement; off, once per row.
+void RegisterConversionFunctions(sqlite3* db, OracleSession& session);
 
 }  // namespace db::sqlite

@@ -179,10 +179,10 @@ bool onDecimalGrid(double value, int places) {
 
 }  // namespace
 
-double RoundNumber(double value, int places) {
+double RoundNumber(double value, int places, OnGrid onGrid) {
   if (!std::isfinite(value)) return Decimal::fromDouble(value).rounded(places).toDouble();  // throws
   if (value == 0) return 0;
-  if (onDecimalGrid(value, places)) return value;
+  if (onGrid == OnGrid::Shortcut && onDecimalGrid(value, places)) return value;
   const double magnitude = std::fabs(value);
   DigitBuffer d;
   char buffer[64];

@@ -28,7 +28,10 @@ struct Decimal {
   QString fractionDigits(int places) const;  // exactly `places` digits, zero padded
 };
 
-double RoundNumber(double value, int places);
+// ROUND of a number: decimal-correct, half away from zero. A value already on the grid
+// of `places` decimals rounds to itself; Shortcut says so without the decimal work.
+enum class OnGrid { Shortcut, Compute };
+double RoundNumber(double value, int places, OnGrid onGrid = OnGrid::Shortcut);
 double TruncNumber(double value, int places);
 
 // TO_CHAR(n) without a mask: "1", ".5", "-1,25" (with the session's decimal separator).

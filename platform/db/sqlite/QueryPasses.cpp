@@ -219,14 +219,15 @@ bool isDateExpression(const Nodes& seq, int first, int last) {
 }
 
 QString coercion(const QString& declaredType) {
-  const QString t = declaredType.toUpper();
-  if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME")))
-    return QStringLiteral("ORA$TO_DATE_COL");
-  for (const char* number : {"INT", "REAL", "FLOA", "DOUB", "NUM", "DEC"}) {
-    if (t.contains(QLatin1String(number))) return QStringLiteral("ORA$TO_NUMBER_COL");
-  }
-  for (const char* text : {"CHAR", "TEXT", "CLOB"}) {
-    if (t.contains(QLatin1String(text))) return QStringLiteral("ORA$TO_TEXT_COL");
+  switch (KindOfDeclaration(declaredType)) {
+    case ValueKind::Date:
+      return QStringLiteral("ORA$TO_DATE_COL");
+    case ValueKind::Number:
+      return QStringLiteral("ORA$TO_NUMBER_COL");
+    case ValueKind::Text:
+      return QStringLiteral("ORA$TO_TEXT_COL");
+    case ValueKind::Unknown:
+      break;
   }
   return QString();
 }
@@ -325,9 +326,23 @@ void checkCore(const Nodes& seq, int from, int to, const QSet<QString>& aliases)
 
 }  // namespace
 
-SelectList FindSelectList(const Nodes& seq) {
+ValueKind KindOfDeclaration(const QString& declaredType) {
+  const QString t = declaredType.toUpper();
+  if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return ValueKind::Date;
+  for (const char* number : {"INT", "REAL", "FLOA", "DOUB", "NUM", "DEC"}) {
+    if (t.contains(QLatin1String(number))) return ValueKind::Number;
+  }
+  for (const char* text : {"CHAR", "TEXT", "CLOB"}) {
+    if (t.contains(QLatin1String(text))) return ValueKind::Text;
+  }
+  return ValueKind::Unknown;
+}
+
+SelectList FindSelectList(const Nodes& seq) { return FindSelectList(seq, 0, int(seq.size())); }
+
+SelectList FindSelectList(const Nodes& seq, int from, int to) {
   SelectList list;
-  for (int i = 0; i < int(seq.size()); ++i) {
+  for (int i = from; i < to; ++i) {
     const Node& n = seq[i];
     if (n.isWord(u"UNION") || n.isWord(u"INTERSECT") || n.isWord(u"EXCEPT") || n.isWord(u"MINUS")) {
       list.compound = true;
@@ -342,9 +357,9 @@ SelectList FindSelectList(const Nodes& seq) {
   } else if (start >= 0 && seq[start].isWord(u"ALL")) {
     start = NextSignificant(seq, start + 1);
   }
-  if (start < 0) return list;
+  if (start < 0 || start >= to) return list;
   int end = start;
-  while (end < int(seq.size()) && !seq[end].isWord(u"FROM")) ++end;
+  while (end < to && !seq[end].isWord(u"FROM")) ++end;
   for (const NodeRange& r : SplitList(seq, start, end)) list.items.push_back({r.first, r.last});
   return list;
 }
@@ -422,8 +437,9 @@ void QueryRewriter::guardScalar(Nodes& query) {
     if (alias >= 0 && query[last].isWord(u"AS")) last = PrevSignificant(query, last);
     const QString expression = Render(query, item.first, last);
     // Otherwise the window counts the rows the subquery yields (after GROUP BY and aggregates).
-    replaceWith(query, item.first, last,
-                isPlainSubquery(Render(query)) ? plainScalarGuard(expression) : scalarGuard(expression));
+    replaceWith(
+        query, item.first, last,
+        speed_ && isPlainSubquery(Render(query)) ? plainScalarGuard(expression) : scalarGuard(expression));
     return;
   }
   // DISTINCT, UNION, WITH: count the rows of the whole subquery.

@@ -88,36 +88,12 @@ bool namesColumnOf(const Nodes& nodes, const QSet<QString>& aliases) {
   return false;
 }
 
-// A table as the adapter writes it: its quoted SQLite name.
-bool isTableName(const Node& node) {
-  return node.kind == Node::Kind::Raw && node.token.text.size() > 2 && node.token.text.startsWith(u'"') &&
-         node.token.text.endsWith(u'"') && node.token.text.count(u'"') == 2;
-}
-
-// The alias the adapter writes after a table that has none: " NAME".
-bool isWrittenAlias(const Node& node) {
-  static const QRegularExpression alias(QStringLiteral("^ [A-Z_][A-Z0-9_$#]*$"));
-  return node.kind == Node::Kind::Raw && alias.match(node.token.text).hasMatch();
-}
-
 // Whether nodes[k] stands where a FROM clause names a table's alias: after the table, a
 // bracketed subquery or AS.
 bool declaresAlias(const Nodes& nodes, int k) {
   int prev = PrevSignificant(nodes, k);
   if (prev >= 0 && nodes[prev].isWord(u"AS")) prev = PrevSignificant(nodes, prev);
-  return prev >= 0 && (isTableName(nodes[prev]) || nodes[prev].kind == Node::Kind::Parens);
-}
-
-bool endsFromClause(const Node& node) {
-  return node.isWord(u"WHERE") || node.isWord(u"ON") || node.isWord(u"USING") || node.isWord(u"GROUP") ||
-         node.isWord(u"HAVING") || node.isWord(u"ORDER") || node.isWord(u"UNION") ||
-         node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") || node.isWord(u"SELECT") ||
-         node.isWord(u"WINDOW");
-}
-
-bool isSetOperator(const Node& node) {
-  return node.isWord(u"UNION") || node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") ||
-         node.isWord(u"MINUS");
+  return prev >= 0 && (IsWrittenTable(nodes[prev]) || nodes[prev].kind == Node::Kind::Parens);
 }
 
 // The aliases one SELECT (nodes[first..last)) gives its tables in its own FROM clause.
@@ -128,10 +104,10 @@ QSet<QString> aliasesOfSelect(const Nodes& nodes, int first, int last) {
     const Node& n = nodes[k];
     if (!n.significant()) continue;
     if (n.isWord(u"FROM") || n.isWord(u"JOIN")) from = true;
-    if (endsFromClause(n)) from = false;
+    if (EndsFromClause(n)) from = false;
     if (!from || !declaresAlias(nodes, k)) continue;
     if (n.isName()) aliases.insert(n.name());
-    if (isWrittenAlias(n)) aliases.insert(n.token.text.trimmed());
+    if (IsWrittenAlias(n)) aliases.insert(n.token.text.trimmed());
   }
   return aliases;
 }
@@ -161,7 +137,7 @@ bool outerColumns(const Nodes& nodes, const QSet<QString>& visible, const QSet<Q
                   QStringList& columns) {
   int first = 0;
   for (int end = 0; end <= int(nodes.size()); ++end) {
-    if (end < int(nodes.size()) && !isSetOperator(nodes[end])) continue;
+    if (end < int(nodes.size()) && !IsSetOperator(nodes[end])) continue;
     const QSet<QString> own = aliasesOfSelect(nodes, first, end);
     const QSet<QString> seen = visible + own;
     bool from = false;
@@ -169,7 +145,7 @@ bool outerColumns(const Nodes& nodes, const QSet<QString>& visible, const QSet<Q
       const Node& n = nodes[k];
       if (!n.significant()) continue;
       if (n.isWord(u"FROM") || n.isWord(u"JOIN")) from = true;
-      if (endsFromClause(n)) from = false;
+      if (EndsFromClause(n)) from = false;
       if (n.kind == Node::Kind::Parens && from && IsSubquery(n)) {
         // A subquery in FROM sees none of the names around it: all it reads is its own.
         if (!outerColumns(n.children, {}, {}, columns)) return false;
@@ -180,7 +156,7 @@ bool outerColumns(const Nodes& nodes, const QSet<QString>& visible, const QSet<Q
         continue;
       }
       if (n.kind == Node::Kind::Raw) {
-        if (isTableName(n) || isWrittenAlias(n) || n.token.text == QLatin1String("SYSDATE()")) continue;
+        if (IsWrittenTable(n) || IsWrittenAlias(n) || n.token.text == QLatin1String("SYSDATE()")) continue;
         return false;
       }
       if (!n.isName()) continue;
@@ -229,8 +205,30 @@ bool isColumnReference(const QString& text) {
 
 }  // namespace
 
-QueryRewriter::QueryRewriter(const Catalog& catalog, const ColumnLookup& columns)
-    : catalog_(catalog), columns_(columns) {}
+bool IsWrittenTable(const Node& node) {
+  return node.kind == Node::Kind::Raw && node.token.text.size() > 2 && node.token.text.startsWith(u'"') &&
+         node.token.text.endsWith(u'"') && node.token.text.count(u'"') == 2;
+}
+
+bool IsWrittenAlias(const Node& node) {
+  static const QRegularExpression alias(QStringLiteral("^ [A-Z_][A-Z0-9_$#]*$"));
+  return node.kind == Node::Kind::Raw && alias.match(node.token.text).hasMatch();
+}
+
+bool EndsFromClause(const Node& node) {
+  return node.isWord(u"WHERE") || node.isWord(u"ON") || node.isWord(u"USING") || node.isWord(u"GROUP") ||
+         node.isWord(u"HAVING") || node.isWord(u"ORDER") || node.isWord(u"UNION") ||
+         node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") || node.isWord(u"SELECT") ||
+         node.isWord(u"WINDOW");
+}
+
+bool IsSetOperator(const Node& node) {
+  return node.isWord(u"UNION") || node.isWord(u"INTERSECT") || node.isWord(u"EXCEPT") ||
+         node.isWord(u"MINUS");
+}
+
+QueryRewriter::QueryRewriter(const Catalog& catalog, const ColumnLookup& columns, bool speedRewrites)
+    : catalog_(catalog), columns_(columns), speed_(speedRewrites) {}
 
 SqliteStatement QueryRewriter::statement(Nodes nodes) {
   SqliteStatement result;
@@ -241,7 +239,7 @@ SqliteStatement QueryRewriter::statement(Nodes nodes) {
 
   ColumnNaming naming;
   if (result.kind == StatementKind::Query) naming = columnNaming(nodes);
-  memoize_ = result.kind == StatementKind::Query;
+  memoize_ = speed_ && result.kind == StatementKind::Query;
   walk(nodes, Mode::Query);
   if (result.kind == StatementKind::Insert) coerceInsert(nodes);
   if (result.kind == StatementKind::Update) coerceSet(nodes);
@@ -291,6 +289,12 @@ SqliteStatement QueryRewriter::call(Nodes nodes) {
 void QueryRewriter::walk(Nodes& seq, Mode mode) {
   Scope scope;
   scope.mode = mode;
+  scope.sources.complete = mode == Mode::Expression;  // an expression level has no sources
+  scopes_.push_back(&scope);
+  struct Leave {
+    std::vector<const Scope*>& scopes;
+    ~Leave() { scopes.pop_back(); }
+  } leave{scopes_};
   for (int i = 0; i < int(seq.size()); ++i) {
     Node& node = seq[i];
     if (!node.significant()) continue;
@@ -372,6 +376,7 @@ int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
     scope.clause = Clause::Select;
     scope.fromList = false;
     scope.where = false;
+    scope.sources = Sources();
     if (nextIs(u"UNIQUE")) seq[next].token.text = QStringLiteral("DISTINCT");
     return i;
   }
@@ -395,6 +400,7 @@ int QueryRewriter::keyword(Nodes& seq, int i, Scope& scope) {
     scope.clause = Clause::Condition;
     scope.fromList = false;
     scope.where = word == QLatin1String("WHERE");
+    scope.sources.complete = scope.sources.complete || word != QLatin1String("PARTITION");
     return i;
   }
   if (word == QLatin1String("UNION") || word == QLatin1String("INTERSECT") ||
@@ -499,8 +505,9 @@ int QueryRewriter::parens(Nodes& seq, int i, const Scope& scope) {
   } else {
     const int prev = PrevSignificant(seq, i);
     if (memoize_ && prev >= 0 && seq[prev].isWord(u"EXISTS")) return memoizedExists(seq, prev, i, scope);
-    if (scope.where && scope.mode == Mode::Query && prev >= 0 && seq[prev].isWord(u"IN")) {
-      return existsForCorrelatedIn(seq, i, scope);
+    if (prev >= 0 && seq[prev].isWord(u"IN")) {
+      i = compareInAsOracle(seq, i);
+      if (speed_ && scope.where && scope.mode == Mode::Query) return existsForCorrelatedIn(seq, i, scope);
     }
   }
   return i;
@@ -588,17 +595,20 @@ int QueryRewriter::existsForCorrelatedIn(Nodes& seq, int i, const Scope& scope) 
   const QString operand = RenderCompact(seq, first, column);
   if (first < 0 || !lastOfCondition || !isColumnReference(operand)) return i;
 
+  // The list's one column is named ORA$V, a name no column of the level around has: under
+  // its own name it would hide the operand's column of the same name.
+  for (int k = 0; k < int(inner.size()); ++k) {
+    if (inner[k].isWord(u"ORDER")) return i;  // it might sort by that name
+  }
   const int alias = ItemAlias(inner, list.items.front());
-  QString name;
   if (alias >= 0) {
-    name = inner[alias].token.text;
-    if (name.startsWith(QLatin1String("AS "))) name = name.mid(3);
+    inner[alias] = Node::raw(QStringLiteral(" ORA$V"));  // written as the adapter writes an alias
+    if (!inner[alias - 1].significant()) inner.erase(inner.begin() + alias - 1);
   } else {
-    name = QStringLiteral("ORA$V");
     inner.insert(inner.begin() + list.items.front().last + 1, Node::raw(QStringLiteral(" ORA$V")));
   }
-  const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM (%1) ORA$IN WHERE ORA$IN.%2 = %3)")
-                             .arg(Render(inner), name, operand);
+  const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM (%1) ORA$IN WHERE ORA$IN.ORA$V = %2)")
+                             .arg(Render(inner), operand);
   // Its answer depends on the operand and on what the subquery reads from this level.
   QStringList keys{operand};
   if (memoize_ && outerColumns(inner, {}, scope.aliases, keys) && keys.size() <= kMostKeptColumns) {
@@ -612,12 +622,12 @@ int QueryRewriter::tableReference(Nodes& seq, int i, Scope& scope) {
   Node& node = seq[i];
   if (node.kind == Node::Kind::Parens) {
     walk(node.children, Mode::Query);  // inline view
-    return afterTable(seq, i, scope, QString());
+    return afterTable(seq, i, scope, QString(), QString());
   }
   if (node.isWord(u"TABLE")) {
     const int args = NextSignificant(seq, i + 1);
     if (args >= 0 && seq[args].kind == Node::Kind::Parens) {
-      return afterTable(seq, tableFunction(seq, i, args), scope, QString());
+      return afterTable(seq, tableFunction(seq, i, args), scope, QString(), QString());
     }
   }
   if (!node.isName()) return i - 1;  // not a table reference: let the walk look at it
@@ -628,7 +638,7 @@ int QueryRewriter::tableReference(Nodes& seq, int i, Scope& scope) {
     const QString upper = name.parts[0].toUpper();
     if (ctes_.contains(upper)) {
       seq[i].token.text = upper;
-      return afterTable(seq, i, scope, upper);
+      return afterTable(seq, i, scope, upper, QString());
     }
     if (!upper.contains(QLatin1Char('.'))) entry = catalog_.find(upper);  // a public synonym such as DUAL
   } else if (name.parts.size() == 2) {
@@ -643,7 +653,7 @@ int QueryRewriter::tableReference(Nodes& seq, int i, Scope& scope) {
     targetSqlite_ = entry->target;
   }
   replaceRange(seq, i, name.last, Node::raw(QuoteName(entry->target)));
-  return afterTable(seq, i, scope, name.parts.last().toUpper());
+  return afterTable(seq, i, scope, name.parts.last().toUpper(), entry->target);
 }
 
 int QueryRewriter::tableFunction(Nodes& seq, int i, int args) {
@@ -666,13 +676,22 @@ int QueryRewriter::tableFunction(Nodes& seq, int i, int args) {
   return i + 1;
 }
 
-int QueryRewriter::afterTable(Nodes& seq, int i, Scope& scope, const QString& defaultAlias) {
+int QueryRewriter::afterTable(Nodes& seq, int i, Scope& scope, const QString& defaultAlias,
+                              const QString& sqliteTable) {
+  const auto source = [&](const QString& alias) {
+    if (sqliteTable.isEmpty()) {
+      scope.sources.others.insert(alias);
+    } else {
+      scope.sources.tables.insert(alias, sqliteTable);
+    }
+  };
   int next = NextSignificant(seq, i + 1);
   const bool as = next >= 0 && seq[next].isWord(u"AS");
   if (as) next = NextSignificant(seq, next + 1);
   if (next >= 0 && (seq[next].isToken(TokenKind::QuotedName) ||
                     (seq[next].isToken(TokenKind::Word) && !endsTableReference(seq[next].token.text)))) {
     scope.aliases.insert(seq[next].name());
+    source(seq[next].name());
     if (scope.use == TableUse::DmlTarget && !as) {
       seq[next].token.text.prepend(QStringLiteral("AS "));  // SQLite wants AS here
     }
@@ -681,8 +700,14 @@ int QueryRewriter::afterTable(Nodes& seq, int i, Scope& scope, const QString& de
   if (scope.use == TableUse::FromList && !defaultAlias.isEmpty()) {
     // `empresa.codigo_empresa` must keep working after FROM norva_fis.empresa.
     scope.aliases.insert(defaultAlias);
+    source(defaultAlias);
     seq.insert(seq.begin() + i + 1, Node::raw(QLatin1Char(' ') + defaultAlias));
     return i + 1;
+  }
+  if (!sqliteTable.isEmpty()) {
+    source(defaultAlias);  // the target of UPDATE, DELETE or INSERT
+  } else {
+    scope.sources.unnamed = true;
   }
   return i;
 }

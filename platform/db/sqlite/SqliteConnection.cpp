@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtGlobal>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -202,6 +203,9 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& user,
     // from the operating system on nearly every seek.
     exec(db_, "PRAGMA cache_size = -8192");
     session_.user = user.trimmed().isEmpty() ? QStringLiteral("NORVA") : user.trimmed().toUpper();
+    session_.speedRewrites =
+        qEnvironmentVariable(kSpeedRewritesVariable).compare(QLatin1String("off"), Qt::CaseInsensitive) != 0;
+    statements_->setKeeping(session_.speedRewrites);
     RegisterOracleFunctions(db_, session_);
     catalog_.addSynonym(QStringLiteral("DUAL"), QStringLiteral("NORVA.DUAL"));
     refreshCatalog();
@@ -221,6 +225,12 @@ SqliteConnection::~SqliteConnection() {
 }
 
 QString SqliteConnection::userName() const { return session_.user; }
+
+void SqliteConnection::setSpeedRewrites(bool on) {
+  session_.speedRewrites = on;
+  statements_->setKeeping(on);
+  RegisterConversionFunctions(db_, session_);
+}
 
 void SqliteConnection::refreshCatalog() {
   statements_->clear();
@@ -347,7 +357,8 @@ ResultSet SqliteConnection::execute(const QString& sql, const std::vector<BoundP
   const bool definition = !autoCommit_ && IsDataDefinition(sql);
   if (definition && !sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
   const std::shared_ptr<const Script> translated = statements_->translation(sql, [&] {
-    const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
+    const Dialect dialect(
+        catalog_, [this](const QString& table) { return tableColumns(db_, table); }, session_.speedRewrites);
     return dialect.translate(sql);
   });
   const Script& script = *translated;

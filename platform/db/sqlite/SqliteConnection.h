@@ -31,7 +31,15 @@ struct OracleSession {
   QString user;  // upper case, as USER returns it
   NlsSettings nls;
   SubqueryMemo memo;
+  // The rewrites, caches and shortcuts that exist for speed alone, each giving the answer
+  // the plain way gives (Dialect.h and the server functions' lookups name them). Off, every
+  // statement is translated and prepared afresh, every subquery, conversion and lookup
+  // worked out again: tests run statements both ways and demand the same answers.
+  bool speedRewrites = true;
 };
+
+// The environment variable that opens connections with the speed rewrites off: "off".
+inline constexpr char kSpeedRewritesVariable[] = "ERP_SPEED_REWRITES";
 
 enum class ObjectKind { Table, View, Function, Procedure, TableFunction };
 
@@ -97,6 +105,12 @@ class SqliteConnection final : public DriverConnection {
   sqlite3* handle() const { return db_; }
   OracleSession& session() { return session_; }
   Catalog& catalog() { return catalog_; }
+
+  // Turns the speed rewrites and caches of this connection off or on (see OracleSession);
+  // a connection opens with them on unless ERP_SPEED_REWRITES is "off". Call between
+  // statements, never while one runs.
+  void setSpeedRewrites(bool on);
+  bool speedRewrites() const { return session_.speedRewrites; }
 
   // Keeps an extension's per-connection state alive exactly as long as the connection.
   void keep(std::shared_ptr<void> state) { kept_.push_back(std::move(state)); }

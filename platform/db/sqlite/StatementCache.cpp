@@ -11,7 +11,7 @@ std::shared_ptr<const Script> StatementCache::translation(const QString& oracleS
   if (const auto found = translations_.constFind(oracleSql); found != translations_.constEnd())
     return found.value();
   auto script = std::make_shared<const Script>(translate());
-  if (script->setRole) return script;
+  if (script->setRole || !keeping_) return script;
   if (translations_.size() >= kLimit) translations_.clear();
   translations_.insert(oracleSql, script);
   return script;
@@ -20,6 +20,11 @@ std::shared_ptr<const Script> StatementCache::translation(const QString& oracleS
 void StatementCache::clear() {
   translations_.clear();
   finalizeAll();
+}
+
+void StatementCache::setKeeping(bool keep) {
+  keeping_ = keep;
+  clear();
 }
 
 void StatementCache::finalizeAll() {
@@ -44,7 +49,7 @@ StatementCache::Lease::Lease(StatementCache& cache, const QByteArray& sql, int& 
     rc = SQLITE_OK;
     return;
   }
-  const bool keep = found == cache_.prepared_.end();
+  const bool keep = cache_.keeping_ && found == cache_.prepared_.end();
   rc = sqlite3_prepare_v3(cache_.db_, sql_.constData(), int(sql_.size()),
                           keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt_, nullptr);
   if (rc != SQLITE_OK || !stmt_ || !keep) return;

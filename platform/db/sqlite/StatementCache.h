@@ -31,6 +31,9 @@ class StatementCache {
   // Forgets every translation, as when the catalog changes.
   void clear();
 
+  // Off: nothing is kept, each statement is translated and prepared for its run alone.
+  void setKeeping(bool keep);
+
   // A prepared statement for `sql`, taken from the cache when one is free; returned
   // (reset, bindings cleared) by Lease's destructor. Throws nothing: a failed prepare
   // leaves a null statement and SQLite's error code in `rc`.
@@ -60,6 +63,7 @@ class StatementCache {
   void finalizeAll();
 
   sqlite3* db_;
+  bool keeping_ = true;
   QHash<QString, std::shared_ptr<const Script>> translations_;
   QHash<QByteArray, Prepared> prepared_;
 };

@@ -25,9 +25,11 @@ class DialectText : public ::testing::Test {
         {ObjectKind::TableFunction, QStringLiteral("NORVA_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_ESTOQUE_ATUAL")});
   }
 
-  SqliteStatement translate(const QString& sql) const {
+  SqliteStatement translate(const QString& sql, bool speedRewrites = true) const {
     const Script script =
-        Dialect(catalog_, [](const QString&) { return std::vector<TableColumn>(); }).translate(sql);
+        Dialect(
+            catalog_, [](const QString&) { return std::vector<TableColumn>(); }, speedRewrites)
+            .translate(sql);
     EXPECT_EQ(script.statements.size(), 1u);
     return script.statements.empty() ? SqliteStatement() : script.statements.front();
   }
@@ -96,7 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"select x from dual minus select y from dual", " EXCEPT SELECT"},
         RewriteCase{"select sysdate from dual", "SYSDATE() \"SYSDATE\""},
         RewriteCase{"select user \"USER\" from dual", "ORA$USER() \"USER\""},
-        RewriteCase{"select nvl(a, 0) from dual", "NVL(A, 0) \"NVL(A,0)\""}));
+        RewriteCase{"select nvl(a, 0) from dual", "NVL(A, 0) \"NVL(A,0)\""},
+        // The list's one column is ORA$V: under its own name it would hide the operand.
+        RewriteCase{
+            "select 1 from norva_fis.empresa e where codigo_empresa in (select c.numero codigo_empresa "
+            "from norva.clausula_in c where c.chave = e.codigo_empresa)",
+            "SELECT C.NUMERO ORA$V FROM \"NORVA.CLAUSULA_IN\" C WHERE C.CHAVE = E.CODIGO_EMPRESA) ORA$IN "
+            "WHERE ORA$IN.ORA$V = CODIGO_EMPRESA"}));
 
 struct InCase {
   const char* oracle;
@@ -206,6 +214,23 @@ TEST_F(DialectText, GuardsAPlainScalarSubqueryWithoutAWindow) {
   EXPECT_TRUE(translate(QStringLiteral("select (select count(*) from norva_fis.empresa e) x from dual"))
                   .sql.contains(QLatin1String(
                       "CASE WHEN COUNT(*) OVER () > 1 THEN ORA$RAISE(1427) ELSE COUNT(*) END")));
+}
+
+// Without the speed rewrites the text is the plain translation: the window guard, IN as
+// written, no kept answers.
+TEST_F(DialectText, WritesNoSpeedRewriteWhenTheyAreOff) {
+  const QString sql = QStringLiteral(
+      "select (select razao_social from norva_fis.empresa x) r from norva_fis.empresa e where "
+      "e.codigo_empresa in (select numero from norva.clausula_in c where c.chave = e.codigo_empresa) and "
+      "exists (select 1 from norva.clausula_in c where c.numero = e.codigo_empresa)");
+  const SqliteStatement on = translate(sql);
+  EXPECT_TRUE(on.sql.contains(QLatin1String("ORA$MEMO_GET"))) << on.sql.toStdString();
+  EXPECT_TRUE(on.sql.contains(QLatin1String("COUNT(*) = 1"))) << on.sql.toStdString();
+  const SqliteStatement off = translate(sql, false);
+  for (const char* rewrite : {"ORA$MEMO", "ORA$IN", "COUNT(*) = 1"})
+    EXPECT_FALSE(off.sql.contains(QLatin1String(rewrite))) << rewrite << " in " << off.sql.toStdString();
+  EXPECT_TRUE(off.sql.contains(QLatin1String("COUNT(*) OVER ()"))) << off.sql.toStdString();
+  EXPECT_TRUE(off.binds.isEmpty());
 }
 
 TEST_F(DialectText, RunsTheStatementsOfABlockOneByOne) {
