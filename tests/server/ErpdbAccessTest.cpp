@@ -63,7 +63,8 @@ class ErpdbAccessTest : public ::testing::Test {
         "values (1, 'Matriz Ltda.', 'Matriz')\n"
         "insert into norva_fis.empresa (codigo_empresa, razao_social) values (2, 'Filial Ltda.')\n"
         "insert into norva_fis.empresa (codigo_empresa, razao_social, nome_fantasia) "
-        "values (5, 'Outra S.A.', 'Outra')\n";
+        "values (5, 'Outra S.A.', 'Outra')\n"
+        "commit\n";
     const Outcome inserted = Erpdb({QStringLiteral("sql"), path_}, QStringLiteral("admin"), companies);
     ASSERT_EQ(inserted.exitCode, 0) << inserted.err.toStdString();
     ASSERT_EQ(access("grant", "fulano", "1").exitCode, 0);
