@@ -31,12 +31,25 @@ struct ResultSet {
   bool hasResult = false;  // false for DML, blocks and other statements without rows
 };
 
+// The rows of one query handed over one at a time, for results too large to hold whole.
+// The connection runs nothing else while a reader of it is alive.
+class RowReader {
+ public:
+  virtual ~RowReader() = default;
+  virtual const std::vector<ColumnInfo>& columns() const = 0;
+  // The next row into `row`; false once the rows are done. Failures throw EDatabaseError.
+  virtual bool next(std::vector<Value>& row) = 0;
+};
+
 // An open connection. Its address is the opaque handle a host hands to the module.
 class DriverConnection {
  public:
   virtual ~DriverConnection() = default;
   // Runs one statement. Failures throw EDatabaseError with the server's raw text.
   virtual ResultSet execute(const QString& sql, const std::vector<BoundParam>& params) = 0;
+  // Runs one query and hands its rows over as they come. A driver that cannot stream
+  // fetches them with execute() and hands those over.
+  virtual std::unique_ptr<RowReader> read(const QString& sql, const std::vector<BoundParam>& params);
   virtual QString userName() const = 0;
 };
 

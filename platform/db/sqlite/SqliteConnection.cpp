@@ -271,6 +271,86 @@ std::vector<TableColumn> tableColumns(sqlite3* db, const QString& table) {
   return columns;
 }
 
+// A query statement stepping through its rows: taken from the cache, bound, its columns
+// described; each row read as run() reads it, with a column's type settled by its
+// declaration or, for an expression, by its first value.
+class Steps {
+ public:
+  Steps(sqlite3* db, StatementCache& statements, OracleSession& session, const SqliteStatement& s,
+        const std::vector<BoundParam>& params)
+      : db_(db), s_(s), stmt_(statements, s.sql.toUtf8(), rc_) {
+    if (rc_ != SQLITE_OK) fail(db, rc_, s);
+    if (!stmt_.get()) return;
+    for (int k = 0; k < s.binds.size(); ++k) {
+      if (s.binds[k] == QLatin1String(kRunBind)) {
+        sqlite3_bind_int64(stmt_.get(), k + 1, session.memo.newRun());
+        continue;
+      }
+      const BoundParam* param = findParam(params, s.binds[k]);
+      if (!param) throw EDatabaseError(QString::fromUtf8(ora::kNotAllBound));
+      bindValue(stmt_.get(), k + 1, *param);
+    }
+    const int count = sqlite3_column_count(stmt_.get());
+    typed_.assign(count, false);
+    declared_.assign(count, 0);
+    for (int i = 0; i < count; ++i) {
+      ColumnInfo column;
+      column.name = QString::fromUtf8(sqlite3_column_name(stmt_.get(), i));
+      if (const char* decl = sqlite3_column_decltype(stmt_.get(), i)) {
+        const QString declaration = QString::fromUtf8(decl);
+        column.type = typeOfDeclaration(declaration);
+        declared_[i] = declaredSize(declaration);
+        typed_[i] = true;
+      }
+      if (i < int(s.dateColumns.size()) && s.dateColumns[i]) {
+        column.type = FieldType::DateTime;
+        typed_[i] = true;
+      }
+      columns_.push_back(column);
+    }
+  }
+
+  sqlite3_stmt* get() const { return stmt_.get(); }
+  const std::vector<ColumnInfo>& columns() const { return columns_; }
+  int declaredLength(int column) const { return declared_[column]; }
+
+  // The next row into `row`; false once the rows are done.
+  bool next(std::vector<Value>& row) {
+    if (!stmt_.get()) return false;
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) fail(db_, rc, s_);
+    const int count = int(columns_.size());
+    row.clear();
+    row.reserve(count);
+    for (int i = 0; i < count; ++i) {
+      row.push_back(readValue(stmt_.get(), i));
+      if (const double* day = std::get_if<double>(&row.back());
+          day && columns_[i].type == FieldType::DateTime) {
+        CheckedDay(*day);  // a date past 9999-12-31 is refused, as Oracle refuses to compute it
+      }
+      if (!typed_[i] && !isNull(row.back())) {
+        // An expression: its first value decides (computed dates come back as numbers).
+        const Value& v = row.back();
+        columns_[i].type = std::holds_alternative<QString>(v)      ? FieldType::String
+                           : std::holds_alternative<QByteArray>(v) ? FieldType::Blob
+                                                                   : FieldType::Float;
+        typed_[i] = true;
+      }
+    }
+    return true;
+  }
+
+ private:
+  sqlite3* db_;
+  const SqliteStatement& s_;
+  int rc_ = SQLITE_OK;
+  StatementCache::Lease stmt_;
+  std::vector<ColumnInfo> columns_;
+  std::vector<bool> typed_;
+  std::vector<int> declared_;
+};
+
 ResultSet run(sqlite3* db, StatementCache& statements, OracleSession& session, const SqliteStatement& s,
               const std::vector<BoundParam>& params) {
   ResultSet result;
@@ -278,67 +358,19 @@ ResultSet run(sqlite3* db, StatementCache& statements, OracleSession& session, c
     if (!sqlite3_get_autocommit(db)) exec(db, s.kind == StatementKind::Commit ? "COMMIT" : "ROLLBACK");
     return result;
   }
-  int rc = SQLITE_OK;
-  const StatementCache::Lease stmt(statements, s.sql.toUtf8(), rc);
-  if (rc != SQLITE_OK) fail(db, rc, s);
-  if (!stmt.get()) return result;
-  for (int k = 0; k < s.binds.size(); ++k) {
-    if (s.binds[k] == QLatin1String(kRunBind)) {
-      sqlite3_bind_int64(stmt.get(), k + 1, session.memo.newRun());
-      continue;
-    }
-    const BoundParam* param = findParam(params, s.binds[k]);
-    if (!param) throw EDatabaseError(QString::fromUtf8(ora::kNotAllBound));
-    bindValue(stmt.get(), k + 1, *param);
-  }
-
-  const int count = sqlite3_column_count(stmt.get());
-  std::vector<bool> typed(count, false);
-  std::vector<int> declared(count, 0);
-  for (int i = 0; i < count; ++i) {
-    ColumnInfo column;
-    column.name = QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
-    if (const char* decl = sqlite3_column_decltype(stmt.get(), i)) {
-      const QString declaration = QString::fromUtf8(decl);
-      column.type = typeOfDeclaration(declaration);
-      declared[i] = declaredSize(declaration);
-      typed[i] = true;
-    }
-    if (i < int(s.dateColumns.size()) && s.dateColumns[i]) {
-      column.type = FieldType::DateTime;
-      typed[i] = true;
-    }
-    result.columns.push_back(column);
-  }
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    std::vector<Value> row;
-    row.reserve(count);
-    for (int i = 0; i < count; ++i) {
-      row.push_back(readValue(stmt.get(), i));
-      if (const double* day = std::get_if<double>(&row.back());
-          day && result.columns[i].type == FieldType::DateTime) {
-        CheckedDay(*day);  // a date past 9999-12-31 is refused, as Oracle refuses to compute it
-      }
-      if (!typed[i] && !isNull(row.back())) {
-        // An expression: its first value decides (computed dates come back as numbers).
-        const Value& v = row.back();
-        result.columns[i].type = std::holds_alternative<QString>(v)      ? FieldType::String
-                                 : std::holds_alternative<QByteArray>(v) ? FieldType::Blob
-                                                                         : FieldType::Float;
-        typed[i] = true;
-      }
-    }
-    result.rows.push_back(std::move(row));
-  }
-  if (rc != SQLITE_DONE) fail(db, rc, s);
-
+  Steps steps(db, statements, session, s, params);
+  if (!steps.get()) return result;
+  std::vector<Value> row;
+  while (steps.next(row)) result.rows.push_back(std::move(row));
+  result.columns = steps.columns();
+  const int count = int(result.columns.size());
   for (int i = 0; i < count; ++i) {
     ColumnInfo& column = result.columns[i];
     if (column.type != FieldType::String) continue;
-    column.size = declared[i];
+    column.size = steps.declaredLength(i);
     if (column.size > 0) continue;
-    for (const auto& row : result.rows) {
-      if (const QString* text = std::get_if<QString>(&row[i]))
+    for (const auto& r : result.rows) {
+      if (const QString* text = std::get_if<QString>(&r[i]))
         column.size = std::max(column.size, int(text->size()));
     }
   }
@@ -348,6 +380,21 @@ ResultSet run(sqlite3* db, StatementCache& statements, OracleSession& session, c
   }
   return result;
 }
+
+// The rows of one query handed over as SQLite steps to them. It keeps the translation
+// (whose statement the steps read) and the leased statement until it goes.
+class SqliteRowReader final : public RowReader {
+ public:
+  SqliteRowReader(sqlite3* db, StatementCache& statements, OracleSession& session,
+                  std::shared_ptr<const Script> script, const std::vector<BoundParam>& params)
+      : script_(std::move(script)), steps_(db, statements, session, script_->statements.front(), params) {}
+  const std::vector<ColumnInfo>& columns() const override { return steps_.columns(); }
+  bool next(std::vector<Value>& row) override { return steps_.next(row); }
+
+ private:
+  std::shared_ptr<const Script> script_;
+  Steps steps_;
+};
 
 }  // namespace
 
@@ -420,6 +467,18 @@ ResultSet SqliteConnection::runScript(const Script& script, const std::vector<Bo
   }
   if (ownsTransaction) exec(db_, "RELEASE \"ORA$BLOCK\"");
   return result;
+}
+
+std::unique_ptr<RowReader> SqliteConnection::read(const QString& sql, const std::vector<BoundParam>& params) {
+  const std::shared_ptr<const Script> translated = statements_->translation(sql, [&] {
+    const Dialect dialect(catalog_, [this](const QString& table) { return tableColumns(db_, table); });
+    return dialect.translate(sql);
+  });
+  if (translated->setRole || translated->block || translated->statements.size() != 1 ||
+      translated->statements.front().kind != StatementKind::Query) {
+    return DriverConnection::read(sql, params);
+  }
+  return std::make_unique<SqliteRowReader>(db_, *statements_, session_, translated, params);
 }
 
 SqliteDriver::SqliteDriver(std::vector<std::shared_ptr<SessionExtension>> extensions)

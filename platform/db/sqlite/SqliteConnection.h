@@ -95,6 +95,9 @@ class SqliteConnection final : public DriverConnection {
   // as Float unless it is SYSDATE, TO_DATE(...) or TRUNC/ROUND of those. Whole numbers
   // arrive as double, and an empty text as null.
   ResultSet execute(const QString& sql, const std::vector<BoundParam>& params) override;
+  // A query's rows as SQLite steps to them (a column's type as execute() settles it, an
+  // expression's by its first value); other statements as execute() runs them.
+  std::unique_ptr<RowReader> read(const QString& sql, const std::vector<BoundParam>& params) override;
   QString userName() const override;
 
   // Reads the tables and views of the database file (main and temp) into the catalog

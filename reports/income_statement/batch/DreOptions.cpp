@@ -30,7 +30,7 @@ QString takeValue(const QStringList& args, qsizetype& i) {
 // Two outputs on one file would leave only the last one written.
 void refuseSharedOutput(const DreOptions& o) {
   const std::pair<const char*, const QString*> outputs[] = {
-      {"--pdf", &o.pdf}, {"--json", &o.json}, {"--xlsx", &o.xlsx}};
+      {"--pdf", &o.pdf}, {"--json", &o.json}, {"--xlsx", &o.xlsx}, {"--details", &o.details.file}};
   for (size_t i = 0; i < std::size(outputs); ++i) {
     for (size_t k = i + 1; k < std::size(outputs); ++k) {
       const QString& first = *outputs[i].second;
@@ -178,7 +178,7 @@ DreOptions ReadDreArguments(const QStringList& args) {
       o.json = takeValue(args, i);
     } else if (arg == QLatin1String("--xlsx")) {
       o.xlsx = takeValue(args, i);
-    } else {
+    } else if (!ReadDreDetailOption(args, i, o.details)) {
       throw EDreUsage(QStringLiteral("opção desconhecida: %1").arg(ShownValue(arg)));
     }
   }
@@ -190,8 +190,10 @@ DreOptions ParseDreOptions(const QStringList& commandLine) {
   if (o.help) return o;
   if (o.database.isEmpty())
     throw EDreUsage(QStringLiteral("informe o banco de dados com --database ARQUIVO"));
-  if (o.pdf.isEmpty() && o.json.isEmpty() && o.xlsx.isEmpty())
-    throw EDreUsage(QStringLiteral("informe ao menos uma saída: --pdf, --json ou --xlsx"));
+  if (o.pdf.isEmpty() && o.json.isEmpty() && o.xlsx.isEmpty() && !o.details.Any())
+    throw EDreUsage(
+        QStringLiteral("informe ao menos uma saída: --pdf, --json, --xlsx, --details ou --list-lines"));
+  CheckDreDetailOptions(o.details);
   if (o.byMonth && o.json.isEmpty() && o.xlsx.isEmpty())
     throw EDreUsage(QStringLiteral("a opção --by-month exige --json ou --xlsx"));
   if (o.byMonth && monthsOfPeriod(o) > kMostMonths) {
@@ -217,8 +219,9 @@ DreOptions ParseDreOptions(const QStringList& commandLine) {
 }
 
 QString DreUsage() {
-  return QStringLiteral(
-      "Uso: dre --database ARQUIVO [opções] (--pdf SAIDA.pdf | --json SAIDA.json | --xlsx SAIDA.xlsx)...\n"
+  QString usage = QStringLiteral(
+      "Uso: dre --database ARQUIVO [opções] (--pdf SAIDA.pdf | --json SAIDA.json | --xlsx SAIDA.xlsx |\n"
+      "           --details SAIDA | --list-lines)...\n"
       "Emite o Demonstrativo do Resultado do Exercício sem tela, com as mesmas verificações e\n"
       "consultas da janela do relatório.\n"
       "\n"
@@ -260,6 +263,9 @@ QString DreUsage() {
       "\n"
       "Saída: 0 concluído; 1 erro (mensagem traduzida pelo servidor); 2 uma verificação dos\n"
       "parâmetros falhou ou a linha de comando é inválida; 3 não há dados para os parâmetros.\n");
+  // The documents of the lines, after the other outputs.
+  usage.insert(usage.indexOf(QLatin1String("  --help ")), DreDetailUsage());
+  return usage;
 }
 
 }  // namespace income_statement

@@ -2,6 +2,8 @@
 // The command line of `dre`, the batch run of the income statement. Options hold the
 // values as the window's controls would; what the window would default (dates, company,
 // warehouses) stays empty here and is filled from the window itself.
+#include "reports/income_statement/batch/DreDetailOptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,6 +25,7 @@ struct DreOptions {
   bool byMonth = false;  // also each calendar month of the period
   int language = 1;
   QString pdf, json, xlsx;
+  DreDetailOptions details;
   bool help = false;
 };
 

@@ -152,15 +152,16 @@ std::optional<QString> firstUnknownCode(const QStringList& codes, const QString&
 // The outputs the options name, each reserved beside its target before any work, so an
 // unwritable target is told at once. They are published together: all or none.
 struct Outputs {
-  std::unique_ptr<files::OutputFile> pdf, json, xlsx;
+  std::unique_ptr<files::OutputFile> pdf, json, xlsx, details;
   explicit Outputs(const DreOptions& o) {
     if (!o.pdf.isEmpty()) pdf = std::make_unique<files::OutputFile>(o.pdf);
     if (!o.json.isEmpty()) json = std::make_unique<files::OutputFile>(o.json);
     if (!o.xlsx.isEmpty()) xlsx = std::make_unique<files::OutputFile>(o.xlsx);
+    if (!o.details.file.isEmpty()) details = std::make_unique<files::OutputFile>(o.details.file);
   }
   void Publish() {
     std::vector<files::OutputFile*> all;
-    for (files::OutputFile* output : {json.get(), pdf.get(), xlsx.get()})
+    for (files::OutputFile* output : {json.get(), pdf.get(), xlsx.get(), details.get()})
       if (output) all.push_back(output);
     files::PublishTogether(all);
   }
@@ -171,7 +172,7 @@ struct Outputs {
 // committed transactions); empty when none does.
 QString outputOnDatabase(const DreOptions& o) {
   const std::pair<const char*, const QString*> outputs[] = {
-      {"--json", &o.json}, {"--pdf", &o.pdf}, {"--xlsx", &o.xlsx}};
+      {"--json", &o.json}, {"--pdf", &o.pdf}, {"--xlsx", &o.xlsx}, {"--details", &o.details.file}};
   const QStringList companions = db::sqlite::DatabaseCompanionFiles(o.database);
   for (const auto& [option, path] : outputs) {
     if (path->isEmpty()) continue;
@@ -463,6 +464,13 @@ int Run::Execute() {
       if (reportMessages()) return kDreCheckFailed;  // a family or group warned
       if (!window_->Pronto()) throw std::logic_error("o relatório não foi preparado");
 
+      if (o_.details.Any()) {
+        stage(QStringLiteral("Documentos das linhas..."));
+        const TF_RDemonstrativoResultadoExercicio& w = *window_;
+        const StatementQueries run{w.Qr_Relatorio,       w.Qr_Recebimentos,         w.Qr_Pagamento,
+                                   w.Qr_DespesaContabil, w.Qr_LucroBrutoAtualizado, w.Qr_LucroLiquido};
+        if (!WriteDreDetails(o_.details, run, outputs->details.get(), stdout, err_)) return kDreCheckFailed;
+      }
       QJsonObject json;
       if (outputs->json) json = runJson();
       if (outputs->json && o_.byMonth) json.insert(QStringLiteral("months"), monthsJson_);

@@ -10,10 +10,13 @@ namespace income_statement::testing {
 
 namespace {
 
-QByteArray Part(const QString& path, const QString& member) {
+// An optional member missing reads as empty (unzip says 11: no such member).
+QByteArray Part(const QString& path, const QString& member, bool optional = false) {
   QProcess unzip;
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
-  if (!unzip.waitForFinished(30000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
+  const bool finished = unzip.waitForFinished(30000) && unzip.exitStatus() == QProcess::NormalExit;
+  if (finished && optional && unzip.exitCode() == 11) return {};
+  if (!finished || unzip.exitCode() != 0)
     throw std::runtime_error(QStringLiteral("unzip -p %1 %2 falhou: %3")
                                  .arg(path, member, QString::fromLocal8Bit(unzip.readAllStandardError()))
                                  .toStdString());
@@ -26,12 +29,14 @@ struct Element {
   QXmlStreamAttributes attributes;
   QString text;       // concatenated <t> texts (shared strings)
   QString value;      // the <v> child (cells)
+  QString formula;    // the <f> child (cells)
   bool bold = false;  // a <b/> child (fonts)
   bool top = false;   // a <top style=...> child (borders)
 };
 
 std::vector<Element> Elements(const QByteArray& xml, const QString& name, const QString& within = {}) {
   std::vector<Element> found;
+  if (xml.isEmpty()) return found;  // an optional part the file does not have
   QXmlStreamReader reader(xml);
   bool inside = within.isEmpty();
   Element* current = nullptr;
@@ -42,7 +47,7 @@ std::vector<Element> Elements(const QByteArray& xml, const QString& name, const 
       const QString element = reader.name().toString();
       if (element == within) inside = true;
       if (inside && element == name) {
-        found.push_back({reader.attributes(), {}, {}, false, false});
+        found.push_back({reader.attributes(), {}, {}, {}, false, false});
         current = &found.back();
       } else if (current) {
         child = element;
@@ -53,6 +58,7 @@ std::vector<Element> Elements(const QByteArray& xml, const QString& name, const 
     } else if (reader.isCharacters() && current) {
       if (child == QLatin1String("t")) current->text += reader.text();
       if (child == QLatin1String("v")) current->value += reader.text();
+      if (child == QLatin1String("f")) current->formula += reader.text();
     } else if (reader.isEndElement()) {
       const QString element = reader.name().toString();
       if (element == name) current = nullptr;
@@ -89,7 +95,8 @@ XlsxReader::XlsxReader(const QString& path) {
   const auto formats = Elements(styles, QStringLiteral("xf"), QStringLiteral("cellXfs"));
 
   std::vector<QString> strings;
-  for (const Element& e : Elements(Part(path, QStringLiteral("xl/sharedStrings.xml")), QStringLiteral("si")))
+  for (const Element& e :
+       Elements(Part(path, QStringLiteral("xl/sharedStrings.xml"), true), QStringLiteral("si")))
     strings.push_back(e.text);
 
   std::map<QString, QString> targets;  // relationship id -> part
@@ -109,6 +116,9 @@ XlsxReader::XlsxReader(const QString& path) {
       if (type == QLatin1String("s")) {
         cell.type = XlsxCell::Type::Text;
         cell.text = strings.at(c.value.toInt());
+      } else if (type == QLatin1String("inlineStr")) {
+        cell.type = XlsxCell::Type::Text;
+        cell.text = c.text;
       } else if (type == QLatin1String("b")) {
         cell.type = XlsxCell::Type::Boolean;
         cell.number = c.value.toDouble();
@@ -118,6 +128,7 @@ XlsxReader::XlsxReader(const QString& path) {
         cell.type = XlsxCell::Type::Number;
         cell.number = c.value.toDouble();
       }
+      cell.formula = c.formula;
       const QString style = Attribute(c, "s");
       const Element& xf = formats.at(style.isEmpty() ? 0 : style.toInt());
       cell.format = numberFormats.at(Attribute(xf, "numFmtId").toInt());

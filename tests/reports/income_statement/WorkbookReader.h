@@ -14,7 +14,8 @@ struct XlsxCell {
   enum class Type { Blank, Number, Text, Boolean };
   Type type = Type::Blank;
   double number = 0;  // Number and Boolean (1 or 0)
-  QString text;       // Text
+  QString text;       // Text (shared or inline)
+  QString formula;    // a formula's text, without "="; its value is in number
   QString format;     // the number format code; "General" when none
   bool bold = false;
   bool ruleAbove = false;  // a top border
