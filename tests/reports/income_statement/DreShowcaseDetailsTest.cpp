@@ -80,8 +80,6 @@ std::map<QString, double> PrintedFigures(const QJsonObject& statement) {
   return figures;
 }
 
-qint64 Cents(double value) { return std::llround(value * 100); }
-
 struct Case {
   const char* name;
   int scale;
@@ -139,7 +137,9 @@ TEST_P(DreShowcaseDetails, EveryLineHasDocumentsThatAddUpToItsFigure) {
     double sum = 0;
     const QJsonArray documents = line[QStringLiteral("documents")].toArray();
     for (const QJsonValue& document : documents) sum += document[QStringLiteral("valor")].toDouble();
-    EXPECT_EQ(Cents(sum), Cents(figure->second))
+    // To the cent: within half a cent, as a figure with more decimals (stock values carry
+    // six) can sit on a half cent that the two sums round to different sides of.
+    EXPECT_LT(std::abs(sum - figure->second), 0.005)
         << key.toStdString() << ": " << documents.size() << " documents add up to " << sum
         << ", the page prints " << figure->second;
     EXPECT_EQ(line[QStringLiteral("count")].toInt(), documents.size()) << key.toStdString();
